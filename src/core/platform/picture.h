@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -17,10 +18,20 @@ class PictureData;
 // clipboard asks for it, so hundreds of large photos never each keep a full copy.
 class Picture
 {
-public:
+  public:
+    // Decodes the picture's source again at an upright size (null: natural size);
+    // returns a null image when the source can no longer be read. Called from any
+    // thread.
+    using Redecoder = std::function<QImage(QSize)>;
+
     Picture() = default; // the empty picture
 
     static Picture fromImage(const QImage& image, const QString& source);
+
+    // A picture decoded from a file at display scale. `redecode` brings back larger
+    // images; without it the display image is all there is.
+    static Picture fromDecoded(const QImage& displayImage, QSize naturalSize, const QString& source,
+                               Redecoder redecode);
 
     bool isNull() const { return !data_; }
     QSize naturalSize() const;
@@ -41,8 +52,17 @@ public:
     explicit Picture(std::shared_ptr<const PictureData> data) : data_(std::move(data)) {}
     const PictureData* data() const { return data_.get(); }
 
-private:
+  private:
     std::shared_ptr<const PictureData> data_;
 };
+
+// The smallest size with the aspect ratio of `naturalSize` that covers `displaySize`
+// in both dimensions, never larger than `naturalSize`. A dimension of `displaySize`
+// that is not positive places no demand; a null or invalid one gives the natural size.
+QSize coveringSize(QSize naturalSize, QSize displaySize);
+
+// The image in the layout pictures keep: RGB888 when opaque, premultiplied ARGB32
+// only when some pixel is not.
+QImage compactImage(const QImage& image);
 
 } // namespace tavro

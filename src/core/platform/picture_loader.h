@@ -20,11 +20,42 @@ struct PictureLoadError
 
 using PictureLoadResult = std::variant<Picture, PictureLoadError>;
 
+// The reasons loaders give, so every loader words them alike.
+namespace load_error {
+inline QString unreadableFile()
+{
+    return QStringLiteral("ファイルを読み込めません。");
+}
+inline QString notAPicture()
+{
+    return QStringLiteral("画像として読み込めません。");
+}
+inline QString damagedPicture()
+{
+    return QStringLiteral("画像ファイルが壊れています。");
+}
+inline QString tooLarge()
+{
+    return QStringLiteral("画像が大きすぎます。");
+}
+} // namespace load_error
+
+// The largest natural size a loader accepts: beyond this a full decode would not fit
+// in memory alongside everything else, so it is refused rather than tried.
+inline constexpr int kMaxPictureSide = 30000;
+inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28; // 1 GiB at 4 bytes a pixel
+
+inline bool exceedsPictureLimits(QSize naturalSize)
+{
+    return naturalSize.width() > kMaxPictureSide || naturalSize.height() > kMaxPictureSide ||
+           qint64(naturalSize.width()) * naturalSize.height() > kMaxPicturePixels;
+}
+
 // Picture loading service. `displaySize` is the pixel size the picture will be shown
 // at (null: natural size); the loader decodes at that scale where the format allows.
 class PictureLoader
 {
-public:
+  public:
     virtual ~PictureLoader() = default;
 
     virtual PictureLoadResult load(const QString& path, QSize displaySize = QSize()) = 0;
