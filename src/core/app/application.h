@@ -1,0 +1,105 @@
+#pragma once
+
+#include "module1.h"
+#include "platform/form.h"
+#include "platform/services.h"
+#include "platform/text_encoding.h"
+
+#include <QJsonObject>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavro {
+
+class MainWindow;
+class SheetWindow;
+class ViewerWindow;
+class ColourWindow;
+class AlbumSurfaceWindow;
+class TitleDialog;
+class SettingsDialog;
+class SaveNameDialog;
+
+// The product's name, shown in the main window's caption and as the title of
+// messages that have none of their own.
+inline const QString ProductName = QStringLiteral("Tavro");
+
+// The running program: its eight windows, created on first use, the shared module
+// and the platform services. Every command runs on one thread, one event at a time.
+class Application : public FormHost
+{
+public:
+    explicit Application(Services& services);
+    ~Application() override;
+
+    // Start-up: creates the main window, whose load step is the start-up sequence.
+    void launch();
+    bool hasLaunched() const { return launched_; }
+    bool hasEnded() const { return ended_; }
+    // Ends at once: every window is destroyed without its close events.
+    void end();
+
+    // The settings file is written back in the encoding it was read in.
+    TextEncoding settingsEncoding() const { return settingsEncoding_; }
+    void setSettingsEncoding(TextEncoding encoding) { settingsEncoding_ = encoding; }
+
+    Module1& module() { return module_; }
+    const Module1& module() const { return module_; }
+
+    // The windows; each is created (and runs its load step) on first use.
+    MainWindow& mainWindow();
+    SheetWindow& sheetWindow();
+    ViewerWindow& viewer();
+    ColourWindow& colourWindow();
+    AlbumSurfaceWindow& albumSurface();
+    TitleDialog& titleDialog();
+    SettingsDialog& settingsDialog();
+    SaveNameDialog& saveNameDialog();
+
+    static constexpr int FormCount = 8;
+    // Form1..Form8 by name; `loadedForm` never creates one.
+    Form* loadedForm(const QString& name) const;
+    Form& form(int number); // 1..8, created on first use
+    std::vector<Form*> loadedForms() const;
+    bool isLoaded(int number) const;
+    void unload(int number);
+
+    // Shows a message box; an empty title is the product's name.
+    int message(const QString& text, const QString& title = QString(),
+                MessageButtons buttons = MessageButtons::Ok);
+
+    QJsonObject dump() const;
+
+    // Called once an outside event (user input, timer) has been handled.
+    void afterEvent();
+    // Told whenever the state of a window changes or windows come and go.
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+    // FormHost
+    Services& services() override { return services_; }
+    void formChanged(Form& form) override;
+    void unloadForm(Form& form) override;
+    void beginDrag(Control& source) override;
+    Control* dragSource() const override { return dragSource_; }
+    void endDrag() override;
+
+private:
+    template <class T> T& ensure(int number);
+    std::unique_ptr<Form> create(int number);
+    void notify();
+
+    Services& services_;
+    Module1 module_;
+    std::array<std::unique_ptr<Form>, FormCount> forms_;
+    std::vector<std::unique_ptr<Form>> discarded_;
+    TextEncoding settingsEncoding_ = TextEncoding::Utf8;
+    bool launched_ = false;
+    bool ended_ = false;
+    Control* dragSource_ = nullptr;
+    std::function<void()> listener_;
+};
+
+} // namespace tavro

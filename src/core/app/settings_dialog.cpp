@@ -1,0 +1,152 @@
+#include "settings_dialog.h"
+
+#include "app/application.h"
+#include "app/settings_file.h"
+#include "platform/numbers.h"
+
+namespace tavro {
+namespace {
+
+const std::array<int16_t, 5> Defaults = {720, 120, 350, 0, -280};
+const std::array<const char*, 5> RecordNames = {"上余白", "横間隔", "縦間隔", "横位置", "高位置"};
+
+} // namespace
+
+SettingsDialog::SettingsDialog(Application& app)
+    : Form(app, QStringLiteral("Form7"), QStringLiteral("詳細設定")),
+      Frame1(add<Frame>(QStringLiteral("Frame1"))), Label1(add<Label>(QStringLiteral("Label1"))),
+      Combo1(add<ComboBox>(QStringLiteral("Combo1"))),
+      Label6(add<Label>(QStringLiteral("Label6"))), Label2(add<Label>(QStringLiteral("Label2"))),
+      Combo2(add<ComboBox>(QStringLiteral("Combo2"))),
+      Label7(add<Label>(QStringLiteral("Label7"))), Label3(add<Label>(QStringLiteral("Label3"))),
+      Combo3(add<ComboBox>(QStringLiteral("Combo3"))),
+      Label8(add<Label>(QStringLiteral("Label8"))), Frame2(add<Frame>(QStringLiteral("Frame2"))),
+      Label4(add<Label>(QStringLiteral("Label4"))),
+      Combo4(add<ComboBox>(QStringLiteral("Combo4"))),
+      Label9(add<Label>(QStringLiteral("Label9"))), Label5(add<Label>(QStringLiteral("Label5"))),
+      Combo5(add<ComboBox>(QStringLiteral("Combo5"))),
+      Label10(add<Label>(QStringLiteral("Label10"))),
+      Command2(add<Button>(QStringLiteral("Command2"))),
+      Command3(add<Button>(QStringLiteral("Command3"))),
+      Command1(add<Button>(QStringLiteral("Command1"))), app_(app)
+{
+    setBorder(FormBorder::Fixed);
+    setGeometry(45, 330, 3240, 4215);
+    setWidth(3240 + (width() - clientWidth()));
+    setHeight(4215 + (height() - clientHeight()));
+
+    Frame1.setCaption(QStringLiteral("組写真レイアウト仕様"));
+    Frame1.setGeometry(120, 120, 3015, 2055);
+    Frame2.setCaption(QStringLiteral("見出レイアウト仕様"));
+    Frame2.setGeometry(120, 2280, 3015, 1335);
+
+    const struct
+    {
+        Frame& frame;
+        Label& name;
+        const char* nameText;
+        QRectF nameBox;
+        ComboBox& box;
+        const char* design;
+        QRectF boxRect;
+        Label& hint;
+        const char* hintText;
+        QRectF hintBox;
+    } rows[] = {
+        {Frame1, Label1, "上余白", {120, 360, 855, 495}, Combo1, "Combo1", {1200, 360, 975, 315},
+         Label6, "720", {2280, 360, 495, 495}},
+        {Frame1, Label2, "横間隔", {120, 960, 855, 375}, Combo2, "Combo2", {1200, 840, 975, 315},
+         Label7, "120", {2280, 960, 495, 375}},
+        {Frame1, Label3, "縦間隔", {120, 1560, 855, 375}, Combo3, "Combo3",
+         {1200, 1440, 975, 315}, Label8, "350", {2280, 1560, 495, 375}},
+        {Frame2, Label4, "横位置", {120, 360, 855, 375}, Combo4, "Combo4", {1200, 360, 975, 315},
+         Label9, "0", {2400, 480, 450, 375}},
+        {Frame2, Label5, "高位置", {120, 840, 735, 375}, Combo5, "Combo5", {1200, 840, 975, 315},
+         Label10, "  -280", {2280, 720, 450, 375}},
+    };
+    for (const auto& row : rows) {
+        for (Control* control : {static_cast<Control*>(&row.name), static_cast<Control*>(&row.box),
+                                 static_cast<Control*>(&row.hint)})
+            control->setContainer(&row.frame);
+        row.name.setCaption(QString::fromUtf8(row.nameText));
+        row.name.setGeometry(row.nameBox.x(), row.nameBox.y(), row.nameBox.width(),
+                             row.nameBox.height());
+        row.box.setText(QString::fromUtf8(row.design));
+        row.box.setGeometry(row.boxRect.x(), row.boxRect.y(), row.boxRect.width(),
+                            row.boxRect.height());
+        row.hint.setCaption(QString::fromUtf8(row.hintText));
+        row.hint.setGeometry(row.hintBox.x(), row.hintBox.y(), row.hintBox.width(),
+                             row.hintBox.height());
+    }
+
+    Command2.setCaption(QStringLiteral("初期値呼出"));
+    Command2.setGeometry(120, 3720, 1215, 375);
+    Command3.setCaption(QStringLiteral("値保存"));
+    Command3.setGeometry(1335, 3720, 975, 375);
+    Command1.setCaption(QStringLiteral("ＯＫ"));
+    Command1.setGeometry(2310, 3720, 735, 375);
+
+    Command2.on.click = [this] { restoreDefaults(); };
+    Command3.on.click = [&app] { saveSettings(app); };
+    Command1.on.click = [this] { apply(); };
+}
+
+void SettingsDialog::load()
+{
+    const std::array<QStringList, 5> lists = {
+        QStringList{"400", "500", "720", "900", "1200", "1500", "1800", "2100", "2500"},
+        QStringList{"0", "30", "50", "80", "120", "160", "200", "250", "350", "500", "700"},
+        QStringList{"200", "250", "300", "350", "450", "600", "800", "1200"},
+        QStringList{"-100", "-50", "0", "50", "100", "150", "200", "300", "400"},
+        QStringList{"-400", "-360", "-320", "-280", "-240", "-150", "0", "50", "80", "120"},
+    };
+    const auto all = boxes();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (const QString& item : lists[i])
+            all[i]->addItem(item);
+    }
+}
+
+std::array<ComboBox*, 5> SettingsDialog::boxes() const
+{
+    return {&Combo1, &Combo2, &Combo3, &Combo4, &Combo5};
+}
+
+void SettingsDialog::showValues(const std::array<int16_t, 5>& values)
+{
+    const auto all = boxes();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->setText(QString::number(values[i]));
+}
+
+void SettingsDialog::restoreDefaults()
+{
+    showValues(Defaults);
+}
+
+void SettingsDialog::apply()
+{
+    // Every box is checked before anything changes: a text that is not a 16-bit
+    // integer keeps the dialog open and every value as it was.
+    std::array<int16_t, 5> values{};
+    const auto all = boxes();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto value = tryInt16(all[i]->text());
+        if (!value) {
+            app_.message(QStringLiteral("「%1」の値「%2」は -32768 から 32767 までの整数ではありません。")
+                             .arg(QString::fromUtf8(RecordNames[i]), all[i]->text()),
+                         QStringLiteral("メッセージ"));
+            return;
+        }
+        values[i] = *value;
+    }
+    hide();
+    Module1& module = app_.module();
+    module.topmargin = values[0];
+    module.xgap = values[1];
+    module.ygap = values[2];
+    module.midasix = values[3];
+    module.midasiy = values[4];
+}
+
+} // namespace tavro

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <array>
+
+namespace tavro {
+
+class Application;
+
+// Form7, "詳細設定": the five layout values, their defaults, saving them.
+class SettingsDialog : public Form
+{
+public:
+    explicit SettingsDialog(Application& app);
+
+    void load() override;
+
+    Frame& Frame1;
+    Label& Label1;
+    ComboBox& Combo1;
+    Label& Label6;
+    Label& Label2;
+    ComboBox& Combo2;
+    Label& Label7;
+    Label& Label3;
+    ComboBox& Combo3;
+    Label& Label8;
+    Frame& Frame2;
+    Label& Label4;
+    ComboBox& Combo4;
+    Label& Label9;
+    Label& Label5;
+    ComboBox& Combo5;
+    Label& Label10;
+    Button& Command2;
+    Button& Command3;
+    Button& Command1;
+
+    // The boxes in record order.
+    std::array<ComboBox*, 5> boxes() const;
+    // The boxes show these values.
+    void showValues(const std::array<int16_t, 5>& values);
+
+private:
+    void restoreDefaults(); // "初期値呼出"
+    void apply();           // "ＯＫ"
+
+    Application& app_;
+};
+
+} // namespace tavro

@@ -1,0 +1,127 @@
+#include "settings_file.h"
+
+#include "app/application.h"
+#include "platform/numbers.h"
+
+namespace tavro {
+namespace {
+
+const QChar FullwidthSemicolon(0xFF1B);
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
+QStringList readItems(const QString& text, int count)
+{
+    QStringList items;
+    qsizetype at = 0;
+    const qsizetype end = text.size();
+    while (items.size() < count && at < end) {
+        while (at < end && (text[at] == u' ' || text[at] == u'\t' || isLineEnd(text[at])))
+            ++at;
+        if (at >= end)
+            break;
+        QString item;
+        if (text[at] == u'"') {
+            const qsizetype close = text.indexOf(u'"', at + 1);
+            const qsizetype stop = close < 0 ? end : close;
+            item = text.mid(at + 1, stop - at - 1);
+            at = stop + 1;
+            // Whatever follows the closing quote up to the separator is dropped.
+            while (at < end && text[at] != u',' && !isLineEnd(text[at]))
+                ++at;
+        } else {
+            const qsizetype start = at;
+            while (at < end && text[at] != u',' && !isLineEnd(text[at]))
+                ++at;
+            item = text.mid(start, at - start);
+        }
+        if (at < end && text[at] == u',')
+            ++at;
+        items.append(item);
+    }
+    return items;
+}
+
+std::optional<std::pair<QString, int16_t>> parseRecord(const QString& item)
+{
+    const qsizetype semicolon = item.indexOf(FullwidthSemicolon);
+    const qsizetype labelLength = semicolon < 0 ? 0 : semicolon + 1;
+    const auto value = tryInt16(item.mid(labelLength));
+    if (!value)
+        return std::nullopt;
+    return std::pair{item.left(labelLength), *value};
+}
+
+std::optional<LayoutRecords> parseSettingsFile(const QByteArray& bytes)
+{
+    const auto decoded = decodeText(bytes);
+    if (!decoded)
+        return std::nullopt;
+    const QStringList items = readItems(decoded->text, 5);
+    if (items.size() < 5)
+        return std::nullopt;
+    LayoutRecords records;
+    records.encoding = decoded->encoding;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto record = parseRecord(items[static_cast<qsizetype>(i)]);
+        if (!record)
+            return std::nullopt;
+        records.labels[i] = record->first;
+        records.values[i] = record->second;
+    }
+    return records;
+}
+
+QString formatSettings(const LayoutRecords& records)
+{
+    QStringList items;
+    for (std::size_t i = 0; i < 5; ++i)
+        items.append(u'"' + records.labels[i] + QString::number(records.values[i]) + u'"');
+    return items.join(u',') + QStringLiteral("\r\n");
+}
+
+bool readSettings(Application& app)
+{
+    const auto bytes = app.services().files.readAll(SettingsFileName);
+    if (!bytes)
+        return false;
+    const auto records = parseSettingsFile(*bytes);
+    if (!records)
+        return false;
+    Module1& module = app.module();
+    module.topmargin = records->values[0];
+    module.xgap = records->values[1];
+    module.ygap = records->values[2];
+    module.midasix = records->values[3];
+    module.midasiy = records->values[4];
+    module.reclabel = records->labels;
+    app.setSettingsEncoding(records->encoding);
+    return true;
+}
+
+bool saveSettings(Application& app)
+{
+    const Module1& module = app.module();
+    LayoutRecords records;
+    records.labels = module.reclabel;
+    records.values = {module.topmargin, module.xgap, module.ygap, module.midasix, module.midasiy};
+    records.encoding = app.settingsEncoding();
+
+    QString error;
+    const auto bytes = encodeText(formatSettings(records), records.encoding);
+    if (!bytes)
+        error = QStringLiteral("文字コードを変換できません。");
+    else if (app.services().files.writeAtomically(SettingsFileName, *bytes, &error))
+        return true;
+    app.message(QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2")
+                    .arg(SettingsFileName, error),
+                QStringLiteral("メッセージ"));
+    return false;
+}
+
+} // namespace tavro

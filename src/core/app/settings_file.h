@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/text_encoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tavro {
+
+class Application;
+
+inline const QString SettingsFileName = QStringLiteral("tavro01.INI");
+
+// The five layout records: a label (ending with the fullwidth semicolon "；" when it
+// has one) and a 16-bit value.
+struct LayoutRecords
+{
+    std::array<QString, 5> labels;
+    std::array<int16_t, 5> values{};
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// Splits text into items as the settings file holds them: separated by commas or
+// line ends, optionally in double quotes (inside which commas belong to the item),
+// blanks before an item skipped. At most `count` items.
+QStringList readItems(const QString& text, int count);
+
+// One record: the label is everything up to and including the first "；"; the rest
+// converts to a 16-bit integer. Nothing when the value is not one.
+std::optional<std::pair<QString, int16_t>> parseRecord(const QString& item);
+
+// The whole file; nothing when it is not text, holds fewer than five items or a value
+// is not a 16-bit integer.
+std::optional<LayoutRecords> parseSettingsFile(const QByteArray& bytes);
+// One line: the five records quoted, separated by commas, ended by CR LF.
+QString formatSettings(const LayoutRecords& records);
+
+// Start-up: reads the file into the shared module. False when it is missing or broken.
+bool readSettings(Application& app);
+// Writes the values in force with their labels. False (and a message) on failure.
+bool saveSettings(Application& app);
+
+} // namespace tavro

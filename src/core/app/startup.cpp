@@ -1,0 +1,90 @@
+#include "startup.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
+#include "app/settings_file.h"
+#include "browse/folder_navigation.h"
+#include "sheet/sheet_window.h"
+#include "viewer/viewer_window.h"
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+// The display box holds 16-bit twips; a larger screen is held at the largest value.
+int16_t clampedInt16(double twips)
+{
+    return toInt16(std::clamp(twips, -32768.0, 32767.0));
+}
+
+} // namespace
+
+void runStartUp(Application& app)
+{
+    MainWindow& main = app.mainWindow();
+    const ScreenGeometry screen = app.services().screen.geometry();
+
+    showStartFolder(app);
+
+    main.Timer1.setEnabled(false);
+    for (const char* seconds : {"3", "5", "7", "10", "15", "20"})
+        main.Combo1.addItem(QString::fromLatin1(seconds));
+    main.Combo1.setText(QStringLiteral("5"));
+
+    ViewerWindow& viewer = app.viewer();
+    for (Label* label : {&viewer.Label1, &viewer.Label2, &viewer.Label5, &viewer.Label6,
+                         &viewer.Label9})
+        label->setVisible(false);
+    viewer.Label3.setVisible(true);
+
+    main.Imagex0.setBorder(true);
+    SheetWindow& sheet = app.sheetWindow();
+    sheet.Imagex0.setBorder(true);
+    sheet.Labelx0.setBorderStyle(BorderStyle::Single);
+    viewer.Image1.setBorder(true);
+
+    sheet.Picture1.setWidth(screen.widthTwips());
+    main.sw = sheet.Picture1.width();
+    sheet.Picture1.setHeight(screen.heightTwips());
+
+    sheet.Labelx0.setVisible(false);
+    sheet.Text1.setVisible(false);
+
+    viewer.Label3.setCaption(QStringLiteral("  N0. 1"));
+
+    if (!readSettings(app)) {
+        app.message(QStringLiteral("初期設定データファイル tavro01.INI  が無いか。壊れています。起動できません。"));
+        app.end();
+        return;
+    }
+
+    const Module1& module = app.module();
+    app.settingsDialog().showValues(
+        {module.topmargin, module.xgap, module.ygap, module.midasix, module.midasiy});
+
+    app.module().screenw = static_cast<float>(screen.widthTwips());
+    app.module().screenh = static_cast<float>(screen.heightTwips());
+    main.pwidth3 = clampedInt16(screen.widthTwips());
+    main.pheight3 = clampedInt16(screen.heightTwips());
+
+    FileSystem& files = app.services().files;
+    files.setCurrentDirectory(files.executableDirectory());
+}
+
+void closeMainWindow(Application& app)
+{
+    for (int number : {2, 3, 4})
+        app.unload(number);
+    app.unload(1);
+}
+
+void closeSheetWindow(Application& app)
+{
+    for (int number : {1, 3, 4, 5, 6, 7, 8})
+        app.unload(number);
+    app.unload(2);
+}
+
+} // namespace tavro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/form.h"
+#include "platform/picture_controls.h"
+
+namespace tavro {
+
+class Application;
+
+// Form5, never shown: the album surface the sheet is copied into.
+class AlbumSurfaceWindow : public Form
+{
+public:
+    explicit AlbumSurfaceWindow(Application& app);
+
+    PictureBox& Picture1;
+};
+
+} // namespace tavro

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace tavro {
+
+class Application;
+
+// Form6, "組写真アルバム題名入力": the album title, its font name and size.
+class TitleDialog : public Form
+{
+public:
+    explicit TitleDialog(Application& app);
+
+    void load() override;
+
+    TextBox& Text1;
+    Label& Label3;
+    ComboBox& Combo2;
+    Label& Label2;
+    ComboBox& Combo1;
+    Button& Command1;
+
+private:
+    Application& app_;
+};
+
+} // namespace tavro

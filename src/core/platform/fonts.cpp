@@ -1,0 +1,106 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cmath>
+
+namespace tavro {
+namespace {
+
+enum class FontKind { Gothic, ProportionalGothic, Mincho, ProportionalMincho, Sans };
+
+// Windows font names the program uses, by kind.
+const QHash<QString, FontKind>& knownNames()
+{
+    static const QHash<QString, FontKind> names = {
+        {QStringLiteral("ＭＳ ゴシック"), FontKind::Gothic},
+        {QStringLiteral("MS Gothic"), FontKind::Gothic},
+        {QStringLiteral("標準ゴシック"), FontKind::Gothic},
+        {QStringLiteral("ＭＳ Ｐゴシック"), FontKind::ProportionalGothic},
+        {QStringLiteral("MS PGothic"), FontKind::ProportionalGothic},
+        {QStringLiteral("MS UI Gothic"), FontKind::ProportionalGothic},
+        {QStringLiteral("HGP創英角ｺﾞｼｯｸUB"), FontKind::ProportionalGothic},
+        {QStringLiteral("HGP創英角ﾎﾟｯﾌﾟ体"), FontKind::ProportionalGothic},
+        {QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"), FontKind::Gothic},
+        {QStringLiteral("ＭＳ 明朝"), FontKind::Mincho},
+        {QStringLiteral("MS Mincho"), FontKind::Mincho},
+        {QStringLiteral("標準明朝"), FontKind::Mincho},
+        {QStringLiteral("HG正楷書体-PRO"), FontKind::Mincho},
+        {QStringLiteral("ＭＳ Ｐ明朝"), FontKind::ProportionalMincho},
+        {QStringLiteral("MS PMincho"), FontKind::ProportionalMincho},
+        {QStringLiteral("MS Sans Serif"), FontKind::Sans},
+        {QStringLiteral("Arial"), FontKind::Sans},
+    };
+    return names;
+}
+
+QStringList candidatesFor(FontKind kind)
+{
+    switch (kind) {
+    case FontKind::Gothic:
+        return {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")};
+    case FontKind::ProportionalGothic:
+        return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+    case FontKind::Mincho:
+        return {QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho")};
+    case FontKind::ProportionalMincho:
+        return {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")};
+    case FontKind::Sans:
+        return {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic")};
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> FontCatalog::installedFamily(const QString& name)
+{
+    static QHash<QString, std::optional<QString>> cache;
+    if (auto found = cache.constFind(name); found != cache.constEnd())
+        return *found;
+
+    const QStringList families = QFontDatabase::families();
+    std::optional<QString> result;
+    if (auto known = knownNames().constFind(name.trimmed()); known != knownNames().constEnd()) {
+        for (const QString& candidate : candidatesFor(*known)) {
+            if (families.contains(candidate)) {
+                result = candidate;
+                break;
+            }
+        }
+    } else if (!name.trimmed().isEmpty()) {
+        for (const QString& family : families) {
+            if (family.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                result = family;
+                break;
+            }
+        }
+    }
+    cache.insert(name, result);
+    return result;
+}
+
+QFont FontCatalog::qfont(const FontSpec& spec, double dotsPerInch)
+{
+    QFont font(installedFamily(spec.name).value_or(QStringLiteral("IPAPGothic")));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * dotsPerInch / 72.0))));
+    font.setBold(spec.bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QSizeF FontCatalog::textSize(const QString& text, const FontSpec& spec, double twipsPerPixelX,
+                             double twipsPerPixelY)
+{
+    const QFontMetricsF metrics(qfont(spec, 1440.0 / twipsPerPixelY));
+    double widest = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double height = metrics.height() * static_cast<double>(lines.size());
+    return QSizeF(std::ceil(widest) * twipsPerPixelX, std::ceil(height) * twipsPerPixelY);
+}
+
+} // namespace tavro

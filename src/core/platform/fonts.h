@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace tavro {
+
+// A font as the program's elements carry it, by the name the program uses.
+struct FontSpec
+{
+    QString name;
+    double size = 9.75; // points
+    bool bold = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+// Maps the program's font names (Windows fonts such as "ＭＳ ゴシック") to installed
+// families of the same kind (gothic, proportional gothic, mincho, sans), so that
+// Japanese text renders. A name that maps to nothing is a font that does not exist.
+class FontCatalog
+{
+public:
+    // The installed family that stands for `name`, or nothing.
+    static std::optional<QString> installedFamily(const QString& name);
+    static bool exists(const QString& name) { return installedFamily(name).has_value(); }
+
+    // The font to draw `spec` with at `dotsPerInch` (the screen's logical resolution).
+    static QFont qfont(const FontSpec& spec, double dotsPerInch);
+
+    // Size of a one-line text in twips as a label sized to its text shows it.
+    static QSizeF textSize(const QString& text, const FontSpec& spec, double twipsPerPixelX,
+                           double twipsPerPixelY);
+};
+
+} // namespace tavro

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "colour.h"
+#include "control.h"
+#include "control_array.h"
+#include "fonts.h"
+#include "menu.h"
+#include "numbers.h"
+#include "services.h"
+
+#include <QJsonObject>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tavro {
+
+class Control;
+class Form;
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// What a form needs from the application that holds it.
+class FormHost
+{
+public:
+    virtual ~FormHost() = default;
+    virtual Services& services() = 0;
+    virtual void formChanged(Form& form) = 0;
+    // The user closed the form, or a command discards it: it is destroyed.
+    virtual void unloadForm(Form& form) = 0;
+
+    // The manual drag of an element: the platform shows its outline under the pointer
+    // until the drop.
+    virtual void beginDrag(Control& source) = 0;
+    virtual Control* dragSource() const = 0;
+    virtual void endDrag() = 0;
+};
+
+// Text and outlines drawn on a window's surface at run time.
+struct SurfaceText
+{
+    Twips x = 0;
+    Twips y = 0;
+    QString text;
+    FontSpec font;
+    Colour colour = 0;
+};
+struct SurfaceOutline
+{
+    QRectF rect; // twips
+    Colour colour = 0;
+};
+struct Surface
+{
+    std::vector<SurfaceText> texts;
+    std::vector<SurfaceOutline> outlines;
+};
+
+enum class FormBorder { None, Fixed, Sizable };
+
+// The events of a window itself.
+struct FormEvents
+{
+    std::function<void()> click;
+    std::function<void()> dblClick;
+    std::function<void(int keyCode)> keyDown;
+    std::function<void(int button, Twips x, Twips y)> mouseDown;
+    std::function<void(int buttons, Twips x, Twips y)> mouseMove;
+    std::function<void(int button, Twips x, Twips y)> mouseUp;
+    std::function<void(Twips x, Twips y)> dragDrop;
+};
+
+// A window: its own properties, its controls in stacking order, its control arrays
+// and its menu. Subclasses build the design state in their constructor and give the
+// load step in `load()`.
+class Form
+{
+public:
+    Form(FormHost& host, QString name, QString caption);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // The load step, run once right after creation.
+    virtual void load() {}
+    // The user asked to close the window (close box or system command).
+    virtual void userClose();
+
+    const QString& name() const { return name_; }
+    FormHost& host() const { return host_; }
+    Services& services() const { return host_.services(); }
+
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    Twips left() const { return left_; }
+    Twips top() const { return top_; }
+    Twips width() const { return width_; }
+    Twips height() const { return height_; }
+    void setLeft(Twips left);
+    void setTop(Twips top);
+    void setWidth(Twips width);
+    void setHeight(Twips height);
+    void setGeometry(Twips left, Twips top, Twips width, Twips height);
+    // Size of the client area (inside frame and title bar), twips.
+    Twips clientWidth() const;
+    Twips clientHeight() const;
+
+    bool isVisible() const { return visible_; }
+    void show();
+    void hide();
+    // Shows the form modal; returns when it is hidden.
+    void showModal();
+    bool isModal() const { return modal_; }
+    WindowState windowState() const { return windowState_; }
+    void setWindowState(WindowState state);
+    // Brings the window to the front (and activates it).
+    void bringToFront();
+    int raiseRequests() const { return raiseRequests_; }
+
+    Colour backColor() const { return backColor_; }
+    void setBackColor(Colour colour);
+    const FontSpec& font() const { return font_; }
+    void setFont(const FontSpec& font) { font_ = font; }
+
+    FormBorder border() const { return border_; }
+    bool hasTitleBar() const { return titleBar_; }
+    bool hasCloseBox() const { return closeBox_; }
+    bool showsInTaskbar() const { return showInTaskbar_; }
+
+    // Run-time drawing on the window surface.
+    const Surface& surface() const { return surface_; }
+    void printText(Twips x, Twips y, const QString& text);
+    void drawOutline(const QRectF& rect, Colour colour);
+    void clearSurface();
+
+    // Controls in stacking order, back to front.
+    const std::vector<Control*>& controls() const { return stacking_; }
+    Control* findControl(const QString& name, int index = -1) const;
+    ControlArrayBase* findArray(const QString& name) const;
+    MenuItem* findMenu(const QString& name, int index = -1) const;
+    const std::vector<MenuItem*>& menuBar() const { return menuBar_; }
+
+    void raise(Control& control);
+    // Stacking place among the controls that share `control`'s container.
+    int stackingPlace(const Control& control) const;
+
+    FormEvents on;
+
+    // What the user does to the window itself.
+    void userKeyDown(int keyCode);
+    void userMove(Twips left, Twips top);
+    void userResize(Twips width, Twips height);
+    void userSetWindowState(WindowState state);
+
+    void dump(QJsonObject& out) const;
+
+    void changed();
+    // Frees the elements destroyed during the last event, once no handler runs.
+    void releaseDiscarded() { discarded_.clear(); }
+
+protected:
+    template <class T, class... Args> T& add(Args&&... args)
+    {
+        auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& result = *control;
+        adopt(std::move(control));
+        return result;
+    }
+    template <class T> ControlArray<T>& addArray(T& element0)
+    {
+        auto array = std::make_unique<ControlArray<T>>(*this, element0.name());
+        ControlArray<T>& result = *array;
+        result.adopt(0, element0);
+        arrays_[element0.name()] = std::move(array);
+        return result;
+    }
+    MenuItem& addMenu(MenuItem* parent, const QString& name, int index, const QString& caption);
+
+    // Creates element `index` of `array` as a hidden copy of element 0, in front.
+    template <class T> T& loadElement(ControlArray<T>& array, int index)
+    {
+        if (array.contains(index))
+            throw PlatformError(
+                QStringLiteral("%1(%2) already exists").arg(array.name()).arg(index));
+        auto copy = array.at(0).cloneAs(index);
+        T& element = static_cast<T&>(*copy);
+        adopt(std::move(copy));
+        array.adopt(index, element);
+        return element;
+    }
+    template <class T> void unloadElement(ControlArray<T>& array, int index)
+    {
+        discard(*array.release(index));
+    }
+
+    void setBorder(FormBorder border) { border_ = border; }
+    void setTitleBar(bool titleBar) { titleBar_ = titleBar; }
+    void setCloseBox(bool closeBox) { closeBox_ = closeBox; }
+    void setShowInTaskbar(bool show) { showInTaskbar_ = show; }
+
+    // The window's own variables, for the state dump.
+    virtual void dumpVariables(QJsonObject& out) const { Q_UNUSED(out); }
+    // Extra keys of one control's dump (such as its stacking place on a sheet).
+    virtual void decorateDump(const Control& control, QJsonObject& out) const
+    {
+        Q_UNUSED(control);
+        Q_UNUSED(out);
+    }
+
+private:
+    void adopt(std::unique_ptr<Control> control);
+    void discard(Control& control);
+
+    FormHost& host_;
+    QString name_;
+    QString caption_;
+    Twips left_ = 0;
+    Twips top_ = 0;
+    Twips width_ = 0;
+    Twips height_ = 0;
+    bool visible_ = false;
+    bool modal_ = false;
+    WindowState windowState_ = WindowState::Normal;
+    int raiseRequests_ = 0;
+    Colour backColor_ = ButtonFace;
+    FontSpec font_{QStringLiteral("ＭＳ ゴシック"), 9.75, false};
+    FormBorder border_ = FormBorder::Sizable;
+    bool titleBar_ = true;
+    bool closeBox_ = true;
+    bool showInTaskbar_ = true;
+    Surface surface_;
+
+    std::vector<std::unique_ptr<Control>> owned_;
+    std::vector<std::unique_ptr<Control>> discarded_;
+    std::vector<Control*> stacking_;
+    std::map<QString, Control*> byName_;
+    std::map<QString, std::unique_ptr<ControlArrayBase>> arrays_;
+    std::vector<std::unique_ptr<MenuItem>> menus_;
+    std::vector<MenuItem*> menuBar_;
+};
+
+} // namespace tavro

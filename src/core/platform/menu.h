@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tavro {
+
+class Form;
+
+// A menu item: a top-level menu, a sub-menu or a command; "-" is a separator.
+class MenuItem
+{
+public:
+    MenuItem(Form& form, QString name, int index, QString caption);
+
+    const QString& name() const { return name_; }
+    int index() const { return index_; }
+    QString reference() const;
+
+    const QString& caption() const { return caption_; }
+    bool isSeparator() const { return caption_ == QLatin1String("-"); }
+    bool isChecked() const { return checked_; }
+    void setChecked(bool checked);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isVisible() const { return visible_; }
+
+    MenuItem* parent() const { return parent_; }
+    const std::vector<MenuItem*>& children() const { return children_; }
+    void addChild(MenuItem* child);
+
+    // The click event; items of one array share it and receive their index.
+    std::function<void()> onClick;
+    void userClick();
+
+    void dump(QJsonObject& out) const;
+
+private:
+    Form& form_;
+    QString name_;
+    int index_;
+    QString caption_;
+    bool checked_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
+    MenuItem* parent_ = nullptr;
+    std::vector<MenuItem*> children_;
+};
+
+} // namespace tavro

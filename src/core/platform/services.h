@@ -1,0 +1,143 @@
+#pragma once
+
+#include "picture.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tavro {
+
+class Form;
+class PictureLoader;
+
+// Message boxes answer 1 for OK and 2 for Cancel.
+constexpr int AnswerOk = 1;
+constexpr int AnswerCancel = 2;
+enum class MessageButtons { Ok, OkCancel };
+
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+    // Shows a modal message and returns the answer. Line feeds in `text` break lines.
+    virtual int show(const QString& text, const QString& title, MessageButtons buttons) = 0;
+};
+
+class FolderPicker
+{
+public:
+    virtual ~FolderPicker() = default;
+    // The chosen folder's full path, or the empty text when the user cancels.
+    virtual QString pickFolder(const QString& prompt) = 0;
+};
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    virtual void clear() = 0;
+    virtual void setPicture(const Picture& picture) = 0;
+    virtual Picture picture() = 0; // empty when the clipboard holds no picture
+};
+
+// Timers tick on the user-interface thread; the core's timer controls register here.
+class TimerService
+{
+public:
+    virtual ~TimerService() = default;
+    virtual void start(const void* key, int intervalMs, std::function<void()> onTick) = 0;
+    virtual void stop(const void* key) = 0;
+};
+
+struct ScreenGeometry
+{
+    int widthPixels = 1024;
+    int heightPixels = 768;
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+
+    double widthTwips() const { return widthPixels * twipsPerPixelX; }
+    double heightTwips() const { return heightPixels * twipsPerPixelY; }
+};
+
+class ScreenMetrics
+{
+public:
+    virtual ~ScreenMetrics() = default;
+    virtual ScreenGeometry geometry() const = 0;
+};
+
+// Lets pending events (repaints, timers, user input) run in the middle of a long
+// operation.
+class EventPump
+{
+public:
+    virtual ~EventPump() = default;
+    virtual void processPendingEvents() = 0;
+};
+
+// Shows a form modal: returns when the form is hidden (or destroyed).
+class ModalHost
+{
+public:
+    virtual ~ModalHost() = default;
+    virtual void runModal(Form& form) = 0;
+};
+
+struct Volume
+{
+    QString name;     // as the drive list shows it
+    QString rootPath; // the folder it is mounted at
+};
+
+// Files and folders. Relative paths are taken against the program's working
+// directory, which this service keeps.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    virtual QString currentDirectory() const = 0;
+    virtual void setCurrentDirectory(const QString& path) = 0;
+    virtual QString executableDirectory() const = 0;
+    QString absolute(const QString& path) const;
+
+    virtual bool exists(const QString& path) const = 0;
+    virtual bool isDirectory(const QString& path) const = 0;
+    virtual std::optional<QDateTime> lastModified(const QString& path) const = 0;
+    virtual std::optional<qint64> size(const QString& path) const = 0;
+
+    virtual std::optional<QByteArray> readAll(const QString& path) const = 0;
+    // Writes the whole file or nothing: a failed write leaves the old file intact.
+    virtual bool writeAtomically(const QString& path, const QByteArray& bytes,
+                                 QString* error) = 0;
+
+    // Names of the files in `folder` matching one of the wildcard patterns, without
+    // regard to case, sorted by name without regard to case.
+    virtual std::optional<QStringList> files(const QString& folder,
+                                             const QStringList& patterns) const = 0;
+    // Names of the subfolders of `folder`, sorted without regard to case.
+    virtual std::optional<QStringList> subfolders(const QString& folder) const = 0;
+    virtual QList<Volume> volumes() const = 0;
+};
+
+// Every platform service the core uses, handed in by the program or the driver.
+struct Services
+{
+    MessageBoxService& messages;
+    FolderPicker& folderPicker;
+    Clipboard& clipboard;
+    TimerService& timers;
+    ScreenMetrics& screen;
+    FileSystem& files;
+    PictureLoader& pictures;
+    EventPump& events;
+    ModalHost& modal;
+};
+
+} // namespace tavro

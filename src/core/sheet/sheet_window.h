@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/picture_controls.h"
+
+#include <cstdint>
+
+namespace tavro {
+
+class Application;
+
+// Form2, " 組写真": the sheet `Picture1` with its tiles `Imagex`, captions `Labelx` and
+// the album title `Label1`, all in sheet coordinates; the sheet's own Left and Top
+// scroll it in the window.
+class SheetWindow : public Form
+{
+public:
+    explicit SheetWindow(Application& app);
+
+    void load() override;
+    void userClose() override;
+
+    Application& app() const { return app_; }
+
+    // Drag origin and press point, and the caption the caption editor writes to.
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    int16_t indexn3 = 0;
+
+    TimerControl& Timer1;
+    PictureBox& Picture1;
+    ImageElement& Imagex0;
+    ControlArray<ImageElement>& Imagex;
+    Label& Labelx0;
+    ControlArray<Label>& Labelx;
+    Label& Label1;
+    TextBox& Text2;
+    TextBox& Text1;
+
+    // Tile k and caption k, created as copies of the templates (hidden, in front).
+    ImageElement& createTile(int index);
+    Label& createCaption(int index);
+    void destroyTile(int index);
+    void destroyCaption(int index);
+
+    // Is this element one of those lying on the sheet (tiles, captions, title)?
+    bool liesOnSheet(const Control& control) const;
+
+protected:
+    void dumpVariables(QJsonObject& out) const override;
+    void decorateDump(const Control& control, QJsonObject& out) const override;
+
+private:
+    Application& app_;
+};
+
+} // namespace tavro

@@ -1,0 +1,53 @@
+#include "viewer_window.h"
+
+#include "app/application.h"
+#include "app/window_keys.h"
+
+namespace tavro {
+
+ViewerWindow::ViewerWindow(Application& app)
+    : Form(app, QStringLiteral("Form3"), QStringLiteral("１画像拡大表示")),
+      Label1(add<Label>(QStringLiteral("Label1"))), Label2(add<Label>(QStringLiteral("Label2"))),
+      Label5(add<Label>(QStringLiteral("Label5"))), Label6(add<Label>(QStringLiteral("Label6"))),
+      Label9(add<Label>(QStringLiteral("Label9"))), Label3(add<Label>(QStringLiteral("Label3"))),
+      Image1(add<ImageElement>(QStringLiteral("Image1"))), app_(app)
+{
+    setBorder(FormBorder::None);
+    setTitleBar(false);
+    setShowInTaskbar(false);
+    setGeometry(0, 0, 7365, 4905);
+    setWindowState(WindowState::Maximized);
+
+    const struct
+    {
+        Label& label;
+        const char* text;
+        Twips left, top, width, height;
+    } labels[] = {
+        {Label1, "x0", 120, 120, 210, 195},   {Label2, "y0", 120, 360, 210, 195},
+        {Label5, "x", 1440, 120, 330, 195},   {Label6, "y", 1440, 360, 210, 195},
+        {Label9, "動作", 2880, 120, 390, 195}, {Label3, "画像NO", 1080, 600, 600, 195},
+    };
+    for (const auto& design : labels) {
+        design.label.setCaption(QString::fromUtf8(design.text));
+        design.label.setAutoSize(true);
+        design.label.setGeometry(design.left, design.top, design.width, design.height);
+    }
+    Image1.setStretch(true);
+    Image1.setGeometry(960, 840, 7185, 5880);
+
+    on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
+}
+
+void ViewerWindow::dumpVariables(QJsonObject& out) const
+{
+    out[QStringLiteral("dragflag")] = dragflag;
+    out[QStringLiteral("x0")] = x0;
+    out[QStringLiteral("y0")] = y0;
+    out[QStringLiteral("x1")] = x1;
+    out[QStringLiteral("y1")] = y1;
+    out[QStringLiteral("xf1")] = xf1;
+    out[QStringLiteral("yf1")] = yf1;
+}
+
+} // namespace tavro
