@@ -1,0 +1,395 @@
+#include "wmf_player.h"
+
+#include <QPaintEngine>
+
+#include <cmath>
+
+namespace tavro::wmf {
+namespace {
+
+// Indices are 16-bit: a table never needs more slots.
+constexpr size_t MaxObjects = 65536;
+
+} // namespace
+
+Player::Player(QPainter& painter, const ViewMapping& initialMapping,
+               const QTransform& deviceToTarget, int objectCount, FaceResolver resolver)
+    : painter_(painter), base_(painter.worldTransform()), deviceToTarget_(deviceToTarget),
+      resolver_(std::move(resolver))
+{
+    state_.mapping = initialMapping;
+    objects_.resize(size_t(std::max(objectCount, 0)));
+}
+
+void Player::play(const std::vector<Command>& commands)
+{
+    // Clipping is replaced by restoring the painter to how it came: one saved level.
+    painter_.save();
+    for (const Command& command : commands)
+        std::visit(*this, command);
+    painter_.restore();
+    if (!drawn_ && state_.mapping.windowExtSet())
+        firstWindow_ = state_.mapping.windowInDevice();
+}
+
+QTransform Player::logicalToTarget() const
+{
+    return state_.mapping.logicalToDevice() * deviceToTarget_;
+}
+
+void Player::noteDrawing()
+{
+    if (!drawn_) {
+        drawn_ = true;
+        if (state_.mapping.windowExtSet())
+            firstWindow_ = state_.mapping.windowInDevice();
+    }
+    if (clipDirty_)
+        applyClip();
+}
+
+// --- mapping and attributes ---
+
+void Player::operator()(const command::SetMapping& c)
+{
+    using command::MappingKind;
+    ViewMapping& mapping = state_.mapping;
+    switch (c.kind) {
+    case MappingKind::WindowOrg:
+        mapping.setWindowOrg(c.value);
+        break;
+    case MappingKind::WindowExt:
+        mapping.setWindowExt(c.value);
+        break;
+    case MappingKind::ViewportOrg:
+        mapping.setViewportOrg(c.value);
+        break;
+    case MappingKind::ViewportExt:
+        mapping.setViewportExt(c.value);
+        break;
+    case MappingKind::OffsetWindowOrg:
+        mapping.offsetWindowOrg(c.value);
+        break;
+    case MappingKind::OffsetViewportOrg:
+        mapping.offsetViewportOrg(c.value);
+        break;
+    }
+}
+
+void Player::operator()(const command::ScaleExtent& c)
+{
+    if (c.viewport)
+        state_.mapping.scaleViewportExt(c.xNum, c.xDenom, c.yNum, c.yDenom);
+    else
+        state_.mapping.scaleWindowExt(c.xNum, c.xDenom, c.yNum, c.yDenom);
+}
+
+void Player::operator()(const command::SetMapMode& c)
+{
+    state_.mapping.setMapMode(c.mode);
+}
+
+void Player::operator()(const command::SetAttribute& c)
+{
+    using command::Attribute;
+    switch (c.which) {
+    case Attribute::BkMode:
+        if (c.value == background_mode::Transparent || c.value == background_mode::Opaque)
+            state_.backgroundMode = c.value;
+        break;
+    case Attribute::PolyFillMode:
+        if (c.value == fill_mode::Alternate || c.value == fill_mode::Winding)
+            state_.polyFillMode = c.value;
+        break;
+    case Attribute::Rop2:
+        state_.rop2 = c.value;
+        break;
+    case Attribute::TextAlign:
+        state_.textAlign = c.value;
+        break;
+    case Attribute::TextCharExtra:
+        state_.textCharExtra = c.value;
+        break;
+    }
+}
+
+void Player::operator()(const command::SetColor& c)
+{
+    (c.text ? state_.textColor : state_.backgroundColor) = c.color;
+}
+
+// --- objects ---
+
+const GdiObject* Player::object(int index) const
+{
+    if (index < 0 || size_t(index) >= objects_.size() || !objects_[size_t(index)])
+        return nullptr;
+    return &*objects_[size_t(index)];
+}
+
+void Player::operator()(const command::CreateObject& c)
+{
+    // A new object takes the lowest free slot, as the writer numbered them.
+    for (auto& slot : objects_) {
+        if (!slot) {
+            slot = c.object;
+            return;
+        }
+    }
+    if (objects_.size() < MaxObjects)
+        objects_.emplace_back(c.object);
+}
+
+void Player::operator()(const command::SelectObject& c)
+{
+    const GdiObject* selected = object(c.index);
+    if (!selected)
+        return;
+    if (const auto* pen = std::get_if<LogicalPen>(selected))
+        state_.pen = *pen;
+    else if (const auto* brush = std::get_if<LogicalBrush>(selected))
+        state_.brush = *brush;
+    else if (const auto* font = std::get_if<LogicalFont>(selected))
+        state_.font = *font;
+    else if (const auto* region = std::get_if<LogicalRegion>(selected))
+        setClip(regionPath(region->region));
+}
+
+void Player::operator()(const command::DeleteObject& c)
+{
+    if (object(c.index))
+        objects_[size_t(c.index)].reset();
+}
+
+// --- saved states and clipping ---
+
+void Player::operator()(const command::SaveDC&)
+{
+    saved_.push_back(state_);
+}
+
+void Player::operator()(const command::RestoreDC& c)
+{
+    const auto depth = qint64(saved_.size());
+    const qint64 keep = c.which < 0 ? depth + c.which : qint64(c.which) - 1;
+    if (c.which == 0 || keep < 0 || keep >= depth)
+        return;
+    state_ = saved_[size_t(keep)];
+    saved_.resize(size_t(keep));
+    clipDirty_ = true;
+}
+
+void Player::setClip(std::optional<QPainterPath> clip)
+{
+    state_.clip = std::move(clip);
+    clipDirty_ = true;
+}
+
+void Player::applyClip()
+{
+    painter_.restore();
+    painter_.save();
+    if (state_.clip) {
+        painter_.setWorldTransform(base_);
+        painter_.setClipPath(*state_.clip, Qt::IntersectClip);
+    }
+    clipDirty_ = false;
+}
+
+QPainterPath Player::regionPath(const QRegion& region) const
+{
+    QPainterPath path;
+    path.addRegion(region);
+    return logicalToTarget().map(path);
+}
+
+void Player::operator()(const command::SelectClipRegion& c)
+{
+    const GdiObject* selected = object(c.index);
+    const auto* region = selected ? std::get_if<LogicalRegion>(selected) : nullptr;
+    setClip(region ? std::optional(regionPath(region->region)) : std::nullopt);
+}
+
+void Player::operator()(const command::ClipRect& c)
+{
+    QPainterPath rect;
+    rect.addPolygon(logicalToTarget().map(QPolygonF(c.rect.toRectF())));
+    rect.closeSubpath();
+    if (!c.exclude) {
+        setClip(state_.clip ? state_.clip->intersected(rect) : rect);
+        return;
+    }
+    QPainterPath everything;
+    if (state_.clip) {
+        everything = *state_.clip;
+    } else {
+        // Wide enough to hold any picture drawn from 16-bit coordinates.
+        const QRectF frame = deviceToTarget_.mapRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+        everything.addRect(frame);
+    }
+    setClip(everything.subtracted(rect));
+}
+
+void Player::operator()(const command::OffsetClip& c)
+{
+    if (!state_.clip)
+        return;
+    const QTransform toTarget = logicalToTarget();
+    const QPointF shift = toTarget.map(QPointF(c.offset)) - toTarget.map(QPointF(0, 0));
+    setClip(state_.clip->translated(shift));
+}
+
+// --- pens, brushes and raster modes ---
+
+QPen Player::shapePen() const
+{
+    const LogicalPen& pen = state_.pen;
+    const int style = pen.style & pen_style::StyleMask;
+    if (style == pen_style::Null)
+        return Qt::NoPen;
+    QPen result(pen.color);
+    const QTransform toBase = logicalToTarget() * base_;
+    const double scale = std::sqrt(std::abs(toBase.determinant()));
+    const bool thin = pen.width == 0 || pen.width * scale <= 1.0;
+    if (thin) {
+        result.setWidth(0); // one pixel whatever the scale
+        switch (style) {
+        case pen_style::Dash:
+            result.setStyle(Qt::DashLine);
+            break;
+        case pen_style::Dot:
+        case pen_style::Alternate:
+            result.setStyle(Qt::DotLine);
+            break;
+        case pen_style::DashDot:
+            result.setStyle(Qt::DashDotLine);
+            break;
+        case pen_style::DashDotDot:
+            result.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            break;
+        }
+    } else {
+        result.setWidthF(pen.width); // wide pens are always solid
+    }
+    switch (pen.style & pen_style::EndCapMask) {
+    case pen_style::EndCapSquare:
+        result.setCapStyle(Qt::SquareCap);
+        break;
+    case pen_style::EndCapFlat:
+        result.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        result.setCapStyle(Qt::RoundCap);
+    }
+    switch (pen.style & pen_style::JoinMask) {
+    case pen_style::JoinBevel:
+        result.setJoinStyle(Qt::BevelJoin);
+        break;
+    case pen_style::JoinMiter:
+        result.setJoinStyle(Qt::MiterJoin);
+        break;
+    default:
+        result.setJoinStyle(Qt::RoundJoin);
+    }
+    return result;
+}
+
+QBrush Player::qtBrush(const LogicalBrush& brush) const
+{
+    switch (brush.style) {
+    case brush_style::Null:
+        return Qt::NoBrush;
+    case brush_style::Hatched: {
+        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                                     Qt::FDiagPattern, Qt::BDiagPattern,
+                                                     Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(brush.color, brush.hatch < 6 ? hatches[brush.hatch] : Qt::SolidPattern);
+    }
+    case brush_style::Pattern: {
+        if (brush.pattern.isNull())
+            return QBrush(brush.color);
+        // Tiles stay in device pixels, anchored at the picture's origin.
+        QBrush pattern(brush.pattern);
+        pattern.setTransform(base_ * (logicalToTarget() * base_).inverted());
+        return pattern;
+    }
+    default:
+        return QBrush(brush.color);
+    }
+}
+
+void Player::setRasterMode(int mode)
+{
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+    switch (mode) {
+    case rop2::Not:
+        composition = QPainter::RasterOp_NotDestination;
+        break;
+    case rop2::XorPen:
+        composition = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case rop2::NotXorPen:
+        composition = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    case rop2::MaskPen:
+        composition = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case rop2::MergePen:
+        composition = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case rop2::NotCopyPen:
+        composition = QPainter::RasterOp_NotSource;
+        break;
+    default:
+        break;
+    }
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (composition != QPainter::CompositionMode_SourceOver &&
+        !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
+        composition = QPainter::CompositionMode_SourceOver;
+    painter_.setCompositionMode(composition);
+}
+
+bool Player::prepareShape(bool fill)
+{
+    if (state_.rop2 == rop2::Nop)
+        return false;
+    noteDrawing();
+    painter_.setWorldTransform(logicalToTarget() * base_);
+    QPen pen = shapePen();
+    QBrush brush = fill ? qtBrush(state_.brush) : QBrush(Qt::NoBrush);
+    if (state_.rop2 == rop2::Black || state_.rop2 == rop2::White) {
+        const QColor colour = state_.rop2 == rop2::Black ? Qt::black : Qt::white;
+        if (pen.style() != Qt::NoPen)
+            pen.setColor(colour);
+        if (brush.style() != Qt::NoBrush)
+            brush = QBrush(colour);
+    }
+    painter_.setPen(pen);
+    painter_.setBrush(brush);
+    painter_.setBackground(state_.backgroundColor);
+    painter_.setBackgroundMode(
+        state_.backgroundMode == background_mode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    setRasterMode(state_.rop2);
+    return true;
+}
+
+void Player::fillRect(const QRectF& logicalRect, const QBrush& brush,
+                      QPainter::CompositionMode mode)
+{
+    noteDrawing();
+    painter_.setWorldTransform(logicalToTarget() * base_);
+    painter_.setBackground(state_.backgroundColor);
+    painter_.setBackgroundMode(
+        state_.backgroundMode == background_mode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    const QPaintEngine* engine = painter_.paintEngine();
+    const bool rasterOp = mode >= QPainter::RasterOp_SourceOrDestination;
+    if (rasterOp && !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
+        return;
+    painter_.setCompositionMode(mode);
+    painter_.fillRect(logicalRect, brush);
+}
+
+} // namespace tavro::wmf

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "wmf_commands.h"
+#include "wmf_drawing_state.h"
+#include "wmf_text_decoder.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QTransform>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavro::wmf {
+
+using FaceResolver = std::function<QString(const QString& faceName)>;
+
+// Plays decoded commands onto a painter. The painter's transform when the player is
+// made is the base: device coordinates reach it through `deviceToTarget`.
+class Player
+{
+public:
+    Player(QPainter& painter, const ViewMapping& initialMapping, const QTransform& deviceToTarget,
+           int objectCount, FaceResolver resolver);
+
+    void play(const std::vector<Command>& commands);
+
+    // The window, in device coordinates, when the first thing was drawn (or at the end
+    // if nothing was); nullopt when the file never set a window extent by then.
+    std::optional<QRectF> windowAtFirstDrawing() const { return firstWindow_; }
+
+    void operator()(const command::SetMapping& c);
+    void operator()(const command::ScaleExtent& c);
+    void operator()(const command::SetMapMode& c);
+    void operator()(const command::SetAttribute& c);
+    void operator()(const command::SetColor& c);
+    void operator()(const command::CreateObject& c);
+    void operator()(const command::SelectObject& c);
+    void operator()(const command::DeleteObject& c);
+    void operator()(const command::SelectClipRegion& c);
+    void operator()(const command::SaveDC& c);
+    void operator()(const command::RestoreDC& c);
+    void operator()(const command::ClipRect& c);
+    void operator()(const command::OffsetClip& c);
+    void operator()(const command::MoveTo& c);
+    void operator()(const command::LineTo& c);
+    void operator()(const command::Poly& c);
+    void operator()(const command::PolyPolygon& c);
+    void operator()(const command::Shape& c);
+    void operator()(const command::RoundRect& c);
+    void operator()(const command::ArcShape& c);
+    void operator()(const command::SetPixel& c);
+    void operator()(const command::PaintRegion& c);
+    void operator()(const command::Text& c);
+    void operator()(const command::PatternBlit& c);
+    void operator()(const command::Bitmap& c);
+
+private:
+    // Logical coordinates to the base coordinates of the painter.
+    QTransform logicalToTarget() const;
+    void noteDrawing();
+    void setClip(std::optional<QPainterPath> clip);
+    void applyClip();
+
+    // Sets transform, pen, brush and raster mode for a shape; false when nothing is
+    // to be drawn (the null raster operation).
+    bool prepareShape(bool fill);
+    QPen shapePen() const;
+    QBrush qtBrush(const LogicalBrush& brush) const;
+    void setRasterMode(int rop2);
+
+    const GdiObject* object(int index) const;
+    QPainterPath regionPath(const QRegion& region) const; // target coordinates
+    void fillRect(const QRectF& logicalRect, const QBrush& brush,
+                  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+
+    QFont textFont(double emPixels) const;
+    double fontEmPixels(double scaleY) const;
+
+    QPainter& painter_;
+    QTransform base_;
+    QTransform deviceToTarget_;
+    FaceResolver resolver_;
+    mutable TextDecoder decoder_; // decoding keeps iconv handles, not drawing state
+    DrawingState state_;
+    std::vector<DrawingState> saved_;
+    std::vector<std::optional<GdiObject>> objects_;
+    bool clipDirty_ = false;
+    bool drawn_ = false;
+    std::optional<QRectF> firstWindow_;
+};
+
+} // namespace tavro::wmf
