@@ -8,7 +8,7 @@ namespace {
 
 class BitPacker
 {
-  public:
+public:
     void write(int code, int bits)
     {
         buffer_ |= quint32(code) << count_;
@@ -26,7 +26,7 @@ class BitPacker
         return bytes_;
     }
 
-  private:
+private:
     QByteArray bytes_;
     quint32 buffer_ = 0;
     int count_ = 0;

@@ -17,7 +17,7 @@ namespace tavro {
 // their source. Prefetched results wait in memory until loaded or cancelled.
 class ImageFileLoader final : public PictureLoader
 {
-  public:
+public:
     ImageFileLoader();
     ~ImageFileLoader() override;
 
@@ -28,7 +28,7 @@ class ImageFileLoader final : public PictureLoader
     // One file decoded on the calling thread, with no prefetching involved.
     static PictureLoadResult loadFile(const QString& path, QSize displaySize);
 
-  private:
+private:
     struct Job;
     using JobKey = std::tuple<QString, int, int>;
 

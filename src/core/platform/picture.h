@@ -18,7 +18,7 @@ class PictureData;
 // clipboard asks for it, so hundreds of large photos never each keep a full copy.
 class Picture
 {
-  public:
+public:
     // Decodes the picture's source again at an upright size (null: natural size);
     // returns a null image when the source can no longer be read. Called from any
     // thread.
@@ -52,7 +52,7 @@ class Picture
     explicit Picture(std::shared_ptr<const PictureData> data) : data_(std::move(data)) {}
     const PictureData* data() const { return data_.get(); }
 
-  private:
+private:
     std::shared_ptr<const PictureData> data_;
 };
 

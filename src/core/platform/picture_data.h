@@ -10,7 +10,7 @@ namespace tavro {
 // one when asked for, hence the lock.
 class PictureData
 {
-  public:
+public:
     PictureData(QImage display, QSize naturalSize, QString source, Picture::Redecoder redecode)
         : naturalSize(naturalSize), source(std::move(source)), redecode(std::move(redecode)),
           display_(std::move(display))
@@ -34,7 +34,7 @@ class PictureData
             display_ = image;
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     mutable QImage display_;
 };

@@ -55,7 +55,7 @@ inline bool exceedsPictureLimits(QSize naturalSize)
 // at (null: natural size); the loader decodes at that scale where the format allows.
 class PictureLoader
 {
-  public:
+public:
     virtual ~PictureLoader() = default;
 
     virtual PictureLoadResult load(const QString& path, QSize displaySize = QSize()) = 0;

@@ -68,8 +68,10 @@ template <typename ChooseSize> Decoded decodeFile(const QString& path, ChooseSiz
         chooseLargestIcon(reader);
 
     const QSize storedSize = reader.size();
-    if (!storedSize.isValid() || storedSize.isEmpty())
-        return {{}, {}, load_error::notAPicture()};
+    if (!storedSize.isValid() || storedSize.isEmpty()) {
+        const bool damaged = !holdsCompletePicture(format, bytes);
+        return {{}, {}, damaged ? load_error::damagedPicture() : load_error::notAPicture()};
+    }
     // Scaling applies to the stored pixels, before the orientation turns them upright.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize naturalSize = turned ? storedSize.transposed() : storedSize;

@@ -1,0 +1,429 @@
+#include "platform/image_file_loader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace tavro;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TAVRO_TEST_DATA "/pictures/");
+
+// Left half red, right half blue: shows which way a picture came out.
+QImage halves(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    return image;
+}
+
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, random.generate());
+    }
+    return image;
+}
+
+QByteArray encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(kFixtures + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray segment(quint8 marker, const QByteArray& payload)
+{
+    QByteArray bytes(4, '\0');
+    bytes[0] = char(0xFF);
+    bytes[1] = char(marker);
+    qToBigEndian<quint16>(quint16(payload.size() + 2), bytes.data() + 2);
+    return bytes + payload;
+}
+
+// An EXIF block with a single orientation entry, little-endian TIFF.
+QByteArray exifOrientationSegment(int orientation)
+{
+    QByteArray tiff(26, '\0');
+    char* t = tiff.data();
+    t[0] = t[1] = 'I';
+    qToLittleEndian<quint16>(42, t + 2);
+    qToLittleEndian<quint32>(8, t + 4);
+    qToLittleEndian<quint16>(1, t + 8);
+    qToLittleEndian<quint16>(0x0112, t + 10);
+    qToLittleEndian<quint16>(3, t + 12);
+    qToLittleEndian<quint32>(1, t + 14);
+    qToLittleEndian<quint16>(quint16(orientation), t + 18);
+    return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+QByteArray afterStartMarker(QByteArray jpeg, const QByteArray& inserted)
+{
+    return jpeg.insert(2, inserted);
+}
+
+// Rewrites the frame size a JPEG declares, leaving its data as it was.
+QByteArray withDeclaredSize(QByteArray jpeg, QSize size)
+{
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    Q_ASSERT(frame > 0);
+    qToBigEndian<quint16>(quint16(size.height()), jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(size.width()), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+// 'R', 'B' or '?' for the colour at a point given in fractions of the image.
+char colourAt(const QImage& image, double fx, double fy)
+{
+    const QRgb pixel = image.pixel(int(fx * image.width()), int(fy * image.height()));
+    if (qRed(pixel) > 180 && qBlue(pixel) < 80)
+        return 'R';
+    if (qBlue(pixel) > 180 && qRed(pixel) < 80)
+        return 'B';
+    return '?';
+}
+
+// The colours at a quarter and three quarters along the picture's long side.
+QByteArray alongLongSide(const QImage& image)
+{
+    QByteArray colours;
+    if (image.width() >= image.height())
+        colours.append(colourAt(image, 0.25, 0.5)).append(colourAt(image, 0.75, 0.5));
+    else
+        colours.append(colourAt(image, 0.5, 0.25)).append(colourAt(image, 0.5, 0.75));
+    return colours;
+}
+
+Picture expectPicture(const PictureLoadResult& result)
+{
+    if (const auto* error = std::get_if<PictureLoadError>(&result))
+        qWarning() << "load failed:" << error->path << error->reason;
+    return std::holds_alternative<Picture>(result) ? std::get<Picture>(result) : Picture();
+}
+
+} // namespace
+
+class PictureLoadingTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir_.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write fixture");
+        return file.fileName();
+    }
+
+    QString path(const QString& name) const
+    {
+        return name.startsWith(QLatin1Char('@')) ? kFixtures + name.mid(1) : dir_.filePath(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        const QByteArray jpeg = encode(halves(QSize(120, 80)), "jpeg");
+        write("halves.jpg", jpeg);
+        write("HALVES.JPG", jpeg);
+        write("jpeg-named.bmp", jpeg);
+        write("trailing.jpg", jpeg + QByteArray(4096, 'x'));
+        write("halves.bmp", encode(halves(QSize(120, 80)), "bmp"));
+        write("halves.ico", encode(halves(QSize(48, 32)), "ico"));
+        write("large.jpg", encode(halves(QSize(1600, 1200)), "jpeg"));
+        write("large.bmp", encode(halves(QSize(1600, 1200)), "bmp"));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("name"); // '@' marks a committed fixture
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QByteArray>("colours"); // empty: not a halves picture
+        QTest::addColumn<QImage::Format>("format");
+        const QSize size(120, 80);
+        QTest::newRow("jpeg") << "halves.jpg" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("upper-case name")
+            << "HALVES.JPG" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("content decides the format")
+            << "jpeg-named.bmp" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("bytes after the end of the jpeg")
+            << "trailing.jpg" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("bmp") << "halves.bmp" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("ico") << "halves.ico" << QSize(48, 32) << QByteArray("RB")
+                             << QImage::Format_RGB888;
+        QTest::newRow("ico takes its largest size")
+            << "@three-sizes.ico" << QSize(48, 48) << QByteArray()
+            << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("gif") << "@halves.gif" << QSize(24, 16) << QByteArray("RB")
+                             << QImage::Format_RGB888;
+        QTest::newRow("gif with transparency")
+            << "@halves-transparent.gif" << QSize(24, 16) << QByteArray("RB")
+            << QImage::Format_ARGB32_Premultiplied;
+    }
+
+    void formats()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, natural);
+        QFETCH(QByteArray, colours);
+        QFETCH(QImage::Format, format);
+        ImageFileLoader loader;
+        const Picture picture = expectPicture(loader.load(path(name)));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.naturalSize(), natural);
+        QCOMPARE(picture.source(), QFileInfo(path(name)).absoluteFilePath());
+        const QImage display = picture.displayImage();
+        QCOMPARE(display.size(), natural);
+        QCOMPARE(display.format(), format);
+        if (!colours.isEmpty())
+            QCOMPARE(alongLongSide(display), colours);
+        QCOMPARE(picture.fullImage().size(), natural);
+    }
+
+    void exifOrientation_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QByteArray>("colours"); // along the upright long side
+        QTest::newRow("1 as stored") << 1 << QSize(160, 80) << QByteArray("RB");
+        QTest::newRow("3 turned half round") << 3 << QSize(160, 80) << QByteArray("BR");
+        QTest::newRow("6 turned clockwise") << 6 << QSize(80, 160) << QByteArray("RB");
+        QTest::newRow("8 turned anticlockwise") << 8 << QSize(80, 160) << QByteArray("BR");
+    }
+
+    void exifOrientation()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, natural);
+        QFETCH(QByteArray, colours);
+        const QString file = write(QStringLiteral("turned-%1.jpg").arg(orientation),
+                                   afterStartMarker(encode(halves(QSize(160, 80)), "jpeg"),
+                                                    exifOrientationSegment(orientation)));
+        ImageFileLoader loader;
+        const Picture scaled = expectPicture(loader.load(file, QSize(20, 20)));
+        QCOMPARE(scaled.naturalSize(), natural);
+        QCOMPARE(scaled.displayImage().size(), natural / 4);
+        QCOMPARE(alongLongSide(scaled.displayImage()), colours);
+        QCOMPARE(scaled.fullImage().size(), natural);
+        QCOMPARE(alongLongSide(scaled.fullImage()), colours);
+        const Picture full = expectPicture(loader.load(file));
+        QCOMPARE(full.displayImage().size(), natural);
+        QCOMPARE(alongLongSide(full.displayImage()), colours);
+    }
+
+    void scaledDecoding_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("decoded");
+        const QSize natural(1600, 1200);
+        QTest::newRow("jpeg exact aspect")
+            << "large.jpg" << QSize(400, 300) << natural << QSize(400, 300);
+        QTest::newRow("jpeg covers both sides")
+            << "large.jpg" << QSize(100, 100) << natural << QSize(134, 100);
+        QTest::newRow("jpeg height only")
+            << "large.jpg" << QSize(0, 600) << natural << QSize(800, 600);
+        QTest::newRow("jpeg beyond natural")
+            << "large.jpg" << QSize(3000, 3000) << natural << natural;
+        QTest::newRow("jpeg no display size") << "large.jpg" << QSize() << natural << natural;
+        QTest::newRow("bmp") << "large.bmp" << QSize(100, 100) << natural << QSize(134, 100);
+        QTest::newRow("gif") << "@halves.gif" << QSize(12, 4) << QSize(24, 16) << QSize(12, 8);
+    }
+
+    void scaledDecoding()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, natural);
+        QFETCH(QSize, decoded);
+        ImageFileLoader loader;
+        const Picture picture = expectPicture(loader.load(path(name), displaySize));
+        QCOMPARE(picture.naturalSize(), natural);
+        QCOMPARE(picture.displayImage().size(), decoded);
+        QCOMPARE(alongLongSide(picture.displayImage()), QByteArray("RB"));
+        const QImage full = picture.fullImage();
+        QCOMPARE(full.size(), natural);
+        QCOMPARE(alongLongSide(full), QByteArray("RB"));
+        // A larger display image comes from the file, at the covering size.
+        QCOMPARE(picture.displayImage(natural / 2).size(),
+                 natural.boundedTo(decoded.expandedTo(natural / 2)));
+    }
+
+    void photoBeyondQtDefaultAllocationLimit()
+    {
+        // 9000 x 6000 decodes to over 200 MB, past the 128 MB Qt allows by default.
+        QImage image(9000, 6000, QImage::Format_RGB888);
+        image.fill(qRgb(255, 0, 0));
+        QPainter(&image).fillRect(4500, 0, 4500, 6000, QColor(0, 0, 255));
+        QImageWriter writer(dir_.filePath("huge.jpg"), "jpeg");
+        writer.setQuality(40);
+        QVERIFY(writer.write(image));
+        image = QImage();
+
+        ImageFileLoader loader;
+        const Picture picture =
+            expectPicture(loader.load(dir_.filePath("huge.jpg"), QSize(300, 300)));
+        QCOMPARE(picture.naturalSize(), QSize(9000, 6000));
+        QCOMPARE(picture.displayImage().size(), QSize(450, 300));
+        const QImage full = picture.fullImage();
+        QCOMPARE(full.size(), QSize(9000, 6000));
+        QCOMPARE(alongLongSide(full), QByteArray("RB"));
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // null: no file is written
+        QTest::addColumn<QString>("reason");   // empty: any reason will do
+
+        const QByteArray jpeg = encode(noise(QSize(200, 150)), "jpeg");
+        const QByteArray thumbnail = encode(noise(QSize(16, 16)), "jpeg");
+        const QByteArray bmp = encode(halves(QSize(120, 80)), "bmp");
+        QByteArray zeroWidthBmp = bmp;
+        qToLittleEndian<qint32>(0, zeroWidthBmp.data() + 18);
+        const QByteArray gif = fixture("halves.gif");
+        const QByteArray ico = fixture("three-sizes.ico");
+        const QByteArray placeable("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
+
+        QTest::newRow("missing") << "missing.jpg" << QByteArray() << load_error::unreadableFile();
+        QTest::newRow("empty") << "empty.jpg" << QByteArray("") << load_error::notAPicture();
+        QTest::newRow("text named jpg")
+            << "notes.jpg" << QByteArray("これは画像ではありません\n") << load_error::notAPicture();
+        QTest::newRow("png is not offered")
+            << "halves.png" << encode(halves(QSize(8, 8)), "png") << load_error::notAPicture();
+        QTest::newRow("zero width bmp") << "zero.bmp" << zeroWidthBmp << load_error::notAPicture();
+        QTest::newRow("truncated jpeg")
+            << "cut.jpg" << jpeg.left(jpeg.size() * 6 / 10) << load_error::damagedPicture();
+        QTest::newRow("truncated jpeg whose thumbnail is whole")
+            << "cut-thumbnail.jpg"
+            << afterStartMarker(jpeg, segment(0xE1, thumbnail)).left(jpeg.size() * 8 / 10)
+            << load_error::damagedPicture();
+        QTest::newRow("jpeg headers only")
+            << "headers.jpg" << jpeg.left(300) << load_error::damagedPicture();
+        QTest::newRow("truncated bmp")
+            << "cut.bmp" << bmp.left(bmp.size() - 100) << load_error::damagedPicture();
+        QTest::newRow("truncated gif")
+            << "cut.gif" << gif.left(gif.size() * 7 / 10) << load_error::damagedPicture();
+        QTest::newRow("truncated ico") << "cut.ico" << ico.left(ico.size() / 2) << QString();
+        QTest::newRow("jpeg declaring a side over the limit")
+            << "wide.jpg" << withDeclaredSize(jpeg, QSize(40000, 100)) << load_error::tooLarge();
+        QTest::newRow("jpeg declaring too many pixels")
+            << "many.jpg" << withDeclaredSize(jpeg, QSize(20000, 20000)) << load_error::tooLarge();
+        QTest::newRow("metafile with a broken body") << "broken.wmf" << placeable << QString();
+    }
+
+    void badFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString file = bytes.isNull() ? dir_.filePath(name) : write(name, bytes);
+        ImageFileLoader loader;
+        const PictureLoadResult result = loader.load(file, QSize(50, 50));
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        const auto& error = std::get<PictureLoadError>(result);
+        QCOMPARE(error.path, file);
+        QVERIFY(!error.reason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(error.reason, reason);
+    }
+
+    void prefetchedLoadsMatchPlainLoads()
+    {
+        QStringList files = {path("halves.jpg"),       path("halves.bmp"),
+                             path("@halves.gif"),      path("@three-sizes.ico"),
+                             path("large.jpg"),        dir_.filePath("missing.jpg"),
+                             write("text.jpg", "text")};
+        for (int copy = 0; copy < 12; ++copy)
+            QFile::copy(path("large.jpg"), dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy)));
+        for (int copy = 0; copy < 12; ++copy)
+            files << dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy));
+        const QSize displaySize(50, 50);
+
+        ImageFileLoader plain;
+        ImageFileLoader ahead;
+        ahead.prefetch(files, displaySize);
+        for (auto file = files.crbegin(); file != files.crend(); ++file) {
+            const PictureLoadResult expected = plain.load(*file, displaySize);
+            const PictureLoadResult actual = ahead.load(*file, displaySize);
+            QCOMPARE(actual.index(), expected.index());
+            if (const auto* error = std::get_if<PictureLoadError>(&expected)) {
+                QCOMPARE(std::get<PictureLoadError>(actual).reason, error->reason);
+                continue;
+            }
+            const Picture want = std::get<Picture>(expected);
+            const Picture got = std::get<Picture>(actual);
+            QCOMPARE(got.source(), want.source());
+            QCOMPARE(got.naturalSize(), want.naturalSize());
+            QCOMPARE(got.displayImage(), want.displayImage());
+        }
+    }
+
+    void prefetchAtAnotherSizeIsNotUsed()
+    {
+        ImageFileLoader loader;
+        loader.prefetch({path("large.jpg")}, QSize(50, 50));
+        const Picture natural = expectPicture(loader.load(path("large.jpg")));
+        QCOMPARE(natural.displayImage().size(), QSize(1600, 1200));
+        const Picture small = expectPicture(loader.load(path("large.jpg"), QSize(50, 50)));
+        QCOMPARE(small.displayImage().size(), QSize(67, 50));
+    }
+
+    void relativePathsMeetAbsoluteOnes()
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        ImageFileLoader loader;
+        loader.prefetch({QStringLiteral("halves.jpg")}, QSize(10, 10));
+        const Picture picture = expectPicture(loader.load(path("halves.jpg"), QSize(10, 10)));
+        const Picture relative = expectPicture(loader.load(QStringLiteral("halves.bmp")));
+        QDir::setCurrent(previous);
+        QCOMPARE(picture.source(), QFileInfo(path("halves.jpg")).absoluteFilePath());
+        QCOMPARE(picture.displayImage().size(), QSize(15, 10));
+        QCOMPARE(relative.source(), QFileInfo(path("halves.bmp")).absoluteFilePath());
+    }
+
+    void cancelledOrAbandonedPrefetchIsHarmless()
+    {
+        QStringList files;
+        for (int copy = 0; copy < 12; ++copy)
+            files << dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy));
+        {
+            ImageFileLoader loader;
+            loader.prefetch(files, QSize(100, 100));
+            loader.cancelPrefetch();
+            for (const QString& file : files)
+                QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).displayImage().size(),
+                         QSize(134, 100));
+            loader.prefetch(files, QSize(100, 100));
+        } // destroyed with work still queued
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureLoadingTest)
+#include "picture_loading_test.moc"
