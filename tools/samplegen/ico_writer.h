@@ -4,5 +4,7 @@
 #include <QList>
 #include <QString>
 
-// Qt writes one image per icon file; this joins several sizes into one file.
+// Writes an icon file holding each image (at most 256 x 256) as a 32-bit bitmap with
+// its transparency mask. Written here rather than by Qt, whose writer takes one
+// image per file and leaves the mask's row padding uninitialised.
 bool writeIco(const QList<QImage>& images, const QString& path);
