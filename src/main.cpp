@@ -1,4 +1,35 @@
-int main()
+#include "desktop_program.h"
+#include "driver.h"
+#include "form_snapshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstring>
+
+int main(int argc, char* argv[])
 {
-    return 0;
+    // The headless driver never shows a window, whatever display there is.
+    const bool headless = argc >= 2 && std::strcmp(argv[1], "--run") == 0;
+    if (headless) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit() + "/tavro-runtime");
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (headless) {
+        if (arguments.size() != 3) {
+            fprintf(stderr, "usage: tavro --run FILE\n");
+            return 2;
+        }
+        return tavro::script::runScenarioFile(arguments[2], tavro::desktop::snapshotForm);
+    }
+    return tavro::desktop::runDesktopProgram(application);
 }

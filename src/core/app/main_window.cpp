@@ -83,6 +83,7 @@ MainWindow::MainWindow(Application& app)
     setTitleBar(false);
     setCloseBox(false);
     buildMenu();
+    setKeyPreview(true);
     setGeometry(150, 615, 6150, 7080);
     setHeight(7080 + (height() - clientHeight()));
 

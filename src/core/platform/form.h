@@ -131,6 +131,8 @@ public:
     bool hasTitleBar() const { return titleBar_; }
     bool hasCloseBox() const { return closeBox_; }
     bool showsInTaskbar() const { return showInTaskbar_; }
+    // The window sees key presses before its controls do.
+    bool previewsKeys() const { return keyPreview_; }
 
     // Run-time drawing on the window surface.
     const Surface& surface() const { return surface_; }
@@ -202,6 +204,7 @@ protected:
     void setTitleBar(bool titleBar) { titleBar_ = titleBar; }
     void setCloseBox(bool closeBox) { closeBox_ = closeBox; }
     void setShowInTaskbar(bool show) { showInTaskbar_ = show; }
+    void setKeyPreview(bool preview) { keyPreview_ = preview; }
 
     // The window's own variables, for the state dump.
     virtual void dumpVariables(QJsonObject& out) const { Q_UNUSED(out); }
@@ -233,6 +236,7 @@ private:
     bool titleBar_ = true;
     bool closeBox_ = true;
     bool showInTaskbar_ = true;
+    bool keyPreview_ = false;
     Surface surface_;
 
     std::vector<std::unique_ptr<Control>> owned_;

@@ -17,6 +17,7 @@ SheetWindow::SheetWindow(Application& app)
       Text1(add<TextBox>(QStringLiteral("Text1"))), app_(app)
 {
     setGeometry(165, 450, 9900, 5595);
+    setKeyPreview(true);
 
     Timer1.setInterval(5000);
     Picture1.setGeometry(0, 120, 5295, 3015);

@@ -21,6 +21,8 @@ struct DocumentContent
 namespace {
 
 constexpr double ScreenDpi = 96.0;
+// Room for any picture drawn from 16-bit coordinates, whatever its mapping scale.
+const QRectF AnalysisBounds(-1e7, -1e7, 2e7, 2e7);
 
 QSize roundedSize(double width, double height)
 {
@@ -35,7 +37,8 @@ QRectF plainFrame(const DocumentContent& content)
 {
     QPicture recording;
     QPainter painter(&recording);
-    Player player(painter, content.initialMapping, QTransform(), content.file.objectCount, {});
+    Player player(painter, content.initialMapping, QTransform(), AnalysisBounds,
+                  content.file.objectCount, {});
     player.play(content.file.commands);
     painter.end();
     if (const auto window = player.windowAtFirstDrawing())
@@ -102,8 +105,8 @@ void WmfDocument::render(QPainter& painter, const QRectF& target) const
     painter.setClipRect(target, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    Player player(painter, content_->initialMapping, deviceToTarget, content_->file.objectCount,
-                  fontResolver_);
+    Player player(painter, content_->initialMapping, deviceToTarget, target,
+                  content_->file.objectCount, fontResolver_);
     player.play(content_->file.commands);
     painter.restore();
 }

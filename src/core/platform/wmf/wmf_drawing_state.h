@@ -4,8 +4,8 @@
 #include "wmf_objects.h"
 
 #include <QColor>
-#include <QPainterPath>
 #include <QPointF>
+#include <QRegion>
 
 #include <optional>
 
@@ -59,8 +59,8 @@ struct DrawingState
     int rop2 = rop2::CopyPen;
     int textAlign = 0;
     int textCharExtra = 0;
-    QPointF currentPosition;          // logical
-    std::optional<QPainterPath> clip; // target coordinates; none: the whole picture
+    QPointF currentPosition;     // logical
+    std::optional<QRegion> clip; // target pixels; none: the whole picture
 };
 
 } // namespace tavro::wmf

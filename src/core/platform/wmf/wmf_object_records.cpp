@@ -63,7 +63,11 @@ bool readRegion(ByteReader& in, LogicalRegion& region, QString& why)
         why = QStringLiteral("negative scan count");
         return false;
     }
-    QList<QRect> rects;
+    // Unions cost more the more rectangles there are: past a limit the rest of the
+    // region counts by its outline.
+    constexpr int MaxRects = 512;
+    int rectCount = 0;
+    QRect rest;
     for (int scan = 0; scan < scanCount; ++scan) {
         const int count = in.u16();
         const int top = in.i16();
@@ -75,13 +79,17 @@ bool readRegion(ByteReader& in, LogicalRegion& region, QString& why)
         for (int i = 0; i + 1 < count; i += 2) {
             const int left = in.i16();
             const int right = in.i16();
-            rects.append(QRect(left, top, right - left, bottom - top).normalized());
+            const QRect rect = QRect(left, top, right - left, bottom - top).normalized();
+            if (++rectCount <= MaxRects)
+                region.region += rect;
+            else
+                rest |= rect;
         }
         in.skip(count % 2 * 2 + 2); // an odd coordinate, then the count again
     }
+    region.region += rest;
     if (scanCount == 0)
-        rects.append(bounds.toRectF().toRect());
-    region.region.setRects(rects.constData(), int(rects.size()));
+        region.region = QRegion(bounds.toRectF().toRect());
     return true;
 }
 

@@ -13,9 +13,10 @@ constexpr size_t MaxObjects = 65536;
 } // namespace
 
 Player::Player(QPainter& painter, const ViewMapping& initialMapping,
-               const QTransform& deviceToTarget, int objectCount, FaceResolver resolver)
+               const QTransform& deviceToTarget, const QRectF& bounds, int objectCount,
+               FaceResolver resolver)
     : painter_(painter), base_(painter.worldTransform()), deviceToTarget_(deviceToTarget),
-      resolver_(std::move(resolver))
+      bounds_(bounds), resolver_(std::move(resolver))
 {
     state_.mapping = initialMapping;
     objects_.resize(size_t(std::max(objectCount, 0)));
@@ -152,7 +153,7 @@ void Player::operator()(const command::SelectObject& c)
     else if (const auto* font = std::get_if<LogicalFont>(selected))
         state_.font = *font;
     else if (const auto* region = std::get_if<LogicalRegion>(selected))
-        setClip(regionPath(region->region));
+        setClip(targetRegion(region->region));
 }
 
 void Player::operator()(const command::DeleteObject& c)
@@ -179,7 +180,7 @@ void Player::operator()(const command::RestoreDC& c)
     clipDirty_ = true;
 }
 
-void Player::setClip(std::optional<QPainterPath> clip)
+void Player::setClip(std::optional<QRegion> clip)
 {
     state_.clip = std::move(clip);
     clipDirty_ = true;
@@ -191,43 +192,43 @@ void Player::applyClip()
     painter_.save();
     if (state_.clip) {
         painter_.setWorldTransform(base_);
-        painter_.setClipPath(*state_.clip, Qt::IntersectClip);
+        painter_.setClipRegion(*state_.clip, Qt::IntersectClip);
     }
     clipDirty_ = false;
 }
 
-QPainterPath Player::regionPath(const QRegion& region) const
+// Our mappings only scale and shift, so logical rectangles stay rectangles: whole
+// target pixels, cut to what can be seen so no coordinate overflows.
+QRegion Player::targetRegion(const QRegion& logical) const
 {
-    QPainterPath path;
-    path.addRegion(region);
-    return logicalToTarget().map(path);
+    const QTransform toTarget = logicalToTarget();
+    QRegion result;
+    for (const QRect& rect : logical) {
+        const QRectF mapped = toTarget.mapRect(QRectF(rect)) & bounds_;
+        if (mapped.isEmpty())
+            continue;
+        result += QRect(
+            QPoint(int(std::lround(mapped.left())), int(std::lround(mapped.top()))),
+            QPoint(int(std::lround(mapped.right())) - 1, int(std::lround(mapped.bottom())) - 1));
+    }
+    return result;
 }
 
 void Player::operator()(const command::SelectClipRegion& c)
 {
     const GdiObject* selected = object(c.index);
     const auto* region = selected ? std::get_if<LogicalRegion>(selected) : nullptr;
-    setClip(region ? std::optional(regionPath(region->region)) : std::nullopt);
+    setClip(region ? std::optional(targetRegion(region->region)) : std::nullopt);
 }
 
 void Player::operator()(const command::ClipRect& c)
 {
-    QPainterPath rect;
-    rect.addPolygon(logicalToTarget().map(QPolygonF(c.rect.toRectF())));
-    rect.closeSubpath();
-    if (!c.exclude) {
-        setClip(state_.clip ? state_.clip->intersected(rect) : rect);
-        return;
-    }
-    QPainterPath everything;
-    if (state_.clip) {
-        everything = *state_.clip;
-    } else {
-        // Wide enough to hold any picture drawn from 16-bit coordinates.
-        const QRectF frame = deviceToTarget_.mapRect(QRectF(-1e6, -1e6, 2e6, 2e6));
-        everything.addRect(frame);
-    }
-    setClip(everything.subtracted(rect));
+    const QRectF logical = c.rect.toRectF();
+    const QRegion rect = targetRegion(QRegion(logical.toRect()));
+    if (c.exclude)
+        setClip((state_.clip ? *state_.clip : QRegion(bounds_.toAlignedRect())) - rect);
+    else
+        setClip(state_.clip ? *state_.clip & rect : rect);
 }
 
 void Player::operator()(const command::OffsetClip& c)
@@ -236,7 +237,10 @@ void Player::operator()(const command::OffsetClip& c)
         return;
     const QTransform toTarget = logicalToTarget();
     const QPointF shift = toTarget.map(QPointF(c.offset)) - toTarget.map(QPointF(0, 0));
-    setClip(state_.clip->translated(shift));
+    if (std::abs(shift.x()) > bounds_.width() + 1 || std::abs(shift.y()) > bounds_.height() + 1)
+        setClip(QRegion()); // moved out of sight
+    else
+        setClip(state_.clip->translated(shift.toPoint()));
 }
 
 // --- pens, brushes and raster modes ---

@@ -17,12 +17,13 @@ namespace tavro::wmf {
 using FaceResolver = std::function<QString(const QString& faceName)>;
 
 // Plays decoded commands onto a painter. The painter's transform when the player is
-// made is the base: device coordinates reach it through `deviceToTarget`.
+// made is the base: device coordinates reach it through `deviceToTarget`, and
+// `bounds` (base coordinates) holds all that can be seen.
 class Player
 {
 public:
     Player(QPainter& painter, const ViewMapping& initialMapping, const QTransform& deviceToTarget,
-           int objectCount, FaceResolver resolver);
+           const QRectF& bounds, int objectCount, FaceResolver resolver);
 
     void play(const std::vector<Command>& commands);
 
@@ -60,7 +61,8 @@ private:
     // Logical coordinates to the base coordinates of the painter.
     QTransform logicalToTarget() const;
     void noteDrawing();
-    void setClip(std::optional<QPainterPath> clip);
+    void setClip(std::optional<QRegion> clip);
+    QRegion targetRegion(const QRegion& logical) const;
     void applyClip();
 
     // Sets transform, pen, brush and raster mode for a shape; false when nothing is
@@ -71,7 +73,6 @@ private:
     void setRasterMode(int rop2);
 
     const GdiObject* object(int index) const;
-    QPainterPath regionPath(const QRegion& region) const; // target coordinates
     void fillRect(const QRectF& logicalRect, const QBrush& brush,
                   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
 
@@ -81,6 +82,7 @@ private:
     QPainter& painter_;
     QTransform base_;
     QTransform deviceToTarget_;
+    QRectF bounds_;
     FaceResolver resolver_;
     mutable TextDecoder decoder_; // decoding keeps iconv handles, not drawing state
     DrawingState state_;

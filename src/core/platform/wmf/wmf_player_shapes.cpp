@@ -2,6 +2,7 @@
 #include "wmf_player.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <cmath>

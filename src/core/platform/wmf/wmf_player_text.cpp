@@ -14,6 +14,8 @@ constexpr quint16 EtoGlyphIndex = 0x0010;
 
 // The size a font of height 0 gets: the usual 12 points, in device units.
 constexpr double DefaultFontDevicePixels = 16;
+// Larger text is refused: no one reads it, and its glyphs would cost a lot to draw.
+constexpr double MaxFontPixels = 16384;
 
 } // namespace
 
@@ -69,6 +71,8 @@ void Player::operator()(const command::Text& c)
     // Text is laid out upright in "text space": the font's own pixels, placed at the
     // mapped origin, turned by the escapement and stretched as the picture is.
     const double emPixels = fontEmPixels(scaleY);
+    if (!(emPixels <= MaxFontPixels))
+        return;
     const QFont font = textFont(emPixels);
     const double fit = emPixels / font.pixelSize();
     const double stretch = scaleX / scaleY;

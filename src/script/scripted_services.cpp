@@ -1,0 +1,44 @@
+#include "scripted_services.h"
+
+#include "platform/form.h"
+
+#include <QJsonObject>
+
+namespace tavro::script {
+
+int ScriptedMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons)
+{
+    int answer = AnswerOk;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    if (buttons == MessageButtons::Ok)
+        answer = AnswerOk;
+    QJsonObject entry;
+    entry[QStringLiteral("Text")] = text;
+    entry[QStringLiteral("Title")] = title;
+    entry[QStringLiteral("Buttons")] =
+        buttons == MessageButtons::Ok ? QStringLiteral("OK") : QStringLiteral("OKCancel");
+    entry[QStringLiteral("Answer")] = answer;
+    log_.append(entry);
+    return answer;
+}
+
+QString ScriptedFolderPicker::pickFolder(const QString& prompt)
+{
+    prompts_.append(prompt);
+    if (picks_.empty())
+        return QString();
+    QString path = picks_.front();
+    picks_.pop_front();
+    return path;
+}
+
+void ScriptedModalHost::runModal(Form& form)
+{
+    if (!runBlock || !runBlock(form))
+        throw ScenarioError{QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
+}
+
+} // namespace tavro::script

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/picture.h"
+#include "platform/services.h"
+
+#include <QJsonArray>
+#include <QString>
+
+#include <deque>
+#include <functional>
+
+namespace tavro::script {
+
+// A run of the driver ends with this where the scenario cannot go on.
+struct ScenarioError
+{
+    QString reason;
+};
+
+// Message boxes answer from a queue (1 when it is empty) and are logged.
+class ScriptedMessageBoxes : public MessageBoxService
+{
+public:
+    int show(const QString& text, const QString& title, MessageButtons buttons) override;
+    void queueAnswer(int answer) { answers_.push_back(answer); }
+    const QJsonArray& log() const { return log_; }
+
+private:
+    std::deque<int> answers_;
+    QJsonArray log_;
+};
+
+// The folder picker answers from a queue; cancel when it is empty.
+class ScriptedFolderPicker : public FolderPicker
+{
+public:
+    QString pickFolder(const QString& prompt) override;
+    void queuePick(const QString& path) { picks_.push_back(path); }
+    const QStringList& prompts() const { return prompts_; }
+
+private:
+    std::deque<QString> picks_;
+    QStringList prompts_;
+};
+
+class ScriptedClipboard : public Clipboard
+{
+public:
+    void clear() override { picture_ = Picture(); }
+    void setPicture(const Picture& picture) override { picture_ = picture; }
+    Picture picture() override { return picture_; }
+    const Picture& current() const { return picture_; }
+
+private:
+    Picture picture_;
+};
+
+// Timers tick only when the scenario says so.
+class ScriptedTimers : public TimerService
+{
+public:
+    void start(const void*, int, std::function<void()>) override {}
+    void stop(const void*) override {}
+};
+
+class ScriptedScreen : public ScreenMetrics
+{
+public:
+    ScreenGeometry geometry() const override { return geometry_; }
+    void setGeometry(const ScreenGeometry& geometry) { geometry_ = geometry; }
+
+private:
+    ScreenGeometry geometry_;
+};
+
+class ScriptedEventPump : public EventPump
+{
+public:
+    void processPendingEvents() override {}
+};
+
+// A form shown modal runs the block queued for it.
+class ScriptedModalHost : public ModalHost
+{
+public:
+    // Runs the next queued block for `formName`; false when none is queued.
+    std::function<bool(Form& form)> runBlock;
+    void runModal(Form& form) override;
+};
+
+} // namespace tavro::script
