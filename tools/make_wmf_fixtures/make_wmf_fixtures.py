@@ -253,6 +253,34 @@ def object_table():
     return m.to_bytes()
 
 
+def overdraw():
+    """A 100 x 100 window with a green square drawn well beyond it on every side."""
+    m = Metafile().window_org(0, 0).window_ext(100, 100)
+    m.pen(PS_NULL, 0, BLACK).select(0)
+    m.brush(BS_SOLID, GREEN).select(1)
+    m.rectangle(-50, -50, 150, 150)
+    return m.to_bytes()
+
+
+def pattern_and_regions():
+    """300 x 100 window. Left: a 2 x 2 red/white checker pattern brush fills
+    (0..100); the tiles stay device pixels. Middle: a region of two squares,
+    (110..140, 10..40) and (160..190, 60..90), filled blue. Right: the same shape
+    shifted by 100 as the clip region for a red fill of the whole right third."""
+    m = Metafile().window_org(0, 0).window_ext(300, 100)
+    m.pen(PS_NULL, 0, BLACK).select(0)
+    m.pattern_brush(dib(2, 2, 24, [[RED, WHITE], [WHITE, RED]])).select(1)
+    m.rectangle(0, 0, 100, 100)
+    m.brush(BS_SOLID, BLUE)  # slot 2
+    m.region([(110, 10, 140, 40), (160, 60, 190, 90)])  # slot 3
+    m.fill_region(3, 2)
+    m.region([(210, 10, 240, 40), (260, 60, 290, 90)])  # slot 4
+    m.brush(BS_SOLID, RED).select(5)
+    m.select_clip_region(4)
+    m.rectangle(200, 0, 300, 100)
+    return m.to_bytes()
+
+
 FIXTURES = {
     "shapes.wmf": shapes,
     "placeable_viewport.wmf": placeable_viewport,
@@ -275,6 +303,8 @@ FIXTURES = {
     "arcs_y_up.wmf": lambda: arcs(y_up=True),
     "clipping.wmf": clipping,
     "object_table.wmf": object_table,
+    "overdraw.wmf": overdraw,
+    "pattern_regions.wmf": pattern_and_regions,
 }
 
 

@@ -9,9 +9,11 @@ SET_MAP_MODE = 0x0103
 SET_ROP2 = 0x0104
 SET_POLY_FILL_MODE = 0x0106
 RESTORE_DC = 0x0127
+SELECT_CLIP_REGION = 0x012C
 SELECT_OBJECT = 0x012D
 SET_TEXT_ALIGN = 0x012E
 DELETE_OBJECT = 0x01F0
+DIB_CREATE_PATTERN_BRUSH = 0x0142
 SET_BK_COLOR = 0x0201
 SET_TEXT_COLOR = 0x0209
 SET_WINDOW_ORG = 0x020B
@@ -20,6 +22,7 @@ SET_VIEWPORT_ORG = 0x020D
 SET_VIEWPORT_EXT = 0x020E
 OFFSET_WINDOW_ORG = 0x020F
 LINE_TO = 0x0213
+FILL_REGION = 0x0228
 MOVE_TO = 0x0214
 CREATE_PEN_INDIRECT = 0x02FA
 CREATE_FONT_INDIRECT = 0x02FB
@@ -35,6 +38,7 @@ SET_PIXEL = 0x041F
 TEXT_OUT = 0x0521
 POLY_POLYGON = 0x0538
 ROUND_RECT = 0x061C
+CREATE_REGION = 0x06FF
 ARC = 0x0817
 PIE = 0x081A
 CHORD = 0x0830
@@ -147,6 +151,28 @@ class Metafile:
         params += bytes([italic, underline, 0, charset, 0, 0, 0, 0])
         params += padded(face + b"\0")
         return self.record(CREATE_FONT_INDIRECT, params)
+
+    def pattern_brush(self, bitmap):
+        self.objects += 1
+        return self.record(DIB_CREATE_PATTERN_BRUSH, words(5, 0) + bitmap)
+
+    def region(self, rects):
+        """rects: (left, top, right, bottom), one scan each, top to bottom."""
+        self.objects += 1
+        scans = b"".join(words(2, t, b, l, r, 2) for (l, t, r, b) in rects)
+        left = min(r[0] for r in rects)
+        top = min(r[1] for r in rects)
+        right = max(r[2] for r in rects)
+        bottom = max(r[3] for r in rects)
+        params = words(0, 6) + struct.pack("<I", 0) + words(22 + len(scans), len(rects), 6)
+        params += words(left, top, right, bottom) + scans
+        return self.record(CREATE_REGION, params)
+
+    def fill_region(self, region, brush):
+        return self.record(FILL_REGION, words(region, brush))
+
+    def select_clip_region(self, region):
+        return self.record(SELECT_CLIP_REGION, words(region))
 
     def select(self, index): return self.record(SELECT_OBJECT, words(index))
     def delete(self, index): return self.record(DELETE_OBJECT, words(index))

@@ -380,6 +380,26 @@ bool Player::prepareShape(bool fill)
     return true;
 }
 
+void Player::paintPath(const QPainterPath& path)
+{
+    const QBrush brush = painter_.brush();
+    if (brush.style() != Qt::NoBrush)
+        painter_.fillPath(path, brush);
+    const QPen pen = painter_.pen();
+    if (pen.style() == Qt::NoPen)
+        return;
+    if (pen.isCosmetic()) {
+        // A hairline at whole coordinates lights the pixel below and right of them, as
+        // the original does, not half of two pixels.
+        const QTransform world = painter_.worldTransform();
+        painter_.setWorldTransform(world * QTransform::fromTranslate(0.5, 0.5));
+        painter_.strokePath(path, pen);
+        painter_.setWorldTransform(world);
+    } else {
+        painter_.strokePath(path, pen);
+    }
+}
+
 void Player::fillRect(const QRectF& logicalRect, const QBrush& brush,
                       QPainter::CompositionMode mode)
 {

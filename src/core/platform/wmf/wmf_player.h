@@ -69,6 +69,8 @@ private:
     // to be drawn (the null raster operation).
     bool prepareShape(bool fill);
     QPen shapePen() const;
+    // Fills with the brush, then strokes with the pen, as prepared.
+    void paintPath(const QPainterPath& path);
     QBrush qtBrush(const LogicalBrush& brush) const;
     void setRasterMode(int rop2);
 

@@ -54,8 +54,11 @@ void Player::operator()(const command::MoveTo& c)
 
 void Player::operator()(const command::LineTo& c)
 {
-    if (prepareShape(false))
-        painter_.drawLine(state_.currentPosition, QPointF(c.point));
+    if (prepareShape(false)) {
+        QPainterPath line(state_.currentPosition);
+        line.lineTo(c.point);
+        paintPath(line);
+    }
     state_.currentPosition = c.point;
 }
 
@@ -63,11 +66,12 @@ void Player::operator()(const command::Poly& c)
 {
     if (c.points.isEmpty() || !prepareShape(c.closed))
         return;
+    QPainterPath path;
+    path.setFillRule(state_.polyFillMode == fill_mode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    path.addPolygon(QPolygonF(c.points));
     if (c.closed)
-        painter_.drawPolygon(c.points, state_.polyFillMode == fill_mode::Winding ? Qt::WindingFill
-                                                                                 : Qt::OddEvenFill);
-    else
-        painter_.drawPolyline(c.points);
+        path.closeSubpath();
+    paintPath(path);
 }
 
 void Player::operator()(const command::PolyPolygon& c)
@@ -82,25 +86,29 @@ void Player::operator()(const command::PolyPolygon& c)
         path.addPolygon(QPolygonF(polygon));
         path.closeSubpath();
     }
-    painter_.drawPath(path);
+    paintPath(path);
 }
 
 void Player::operator()(const command::Shape& c)
 {
     if (!prepareShape(true))
         return;
+    QPainterPath path;
     if (c.kind == command::ShapeKind::Rectangle)
-        painter_.drawRect(c.rect.toRectF());
+        path.addRect(c.rect.toRectF());
     else
-        painter_.drawEllipse(c.rect.toRectF());
+        path.addEllipse(c.rect.toRectF());
+    paintPath(path);
 }
 
 void Player::operator()(const command::RoundRect& c)
 {
     if (!prepareShape(true))
         return;
-    painter_.drawRoundedRect(c.rect.toRectF(), std::abs(c.cornerWidth) / 2.0,
-                             std::abs(c.cornerHeight) / 2.0, Qt::AbsoluteSize);
+    QPainterPath path;
+    path.addRoundedRect(c.rect.toRectF(), std::abs(c.cornerWidth) / 2.0,
+                        std::abs(c.cornerHeight) / 2.0, Qt::AbsoluteSize);
+    paintPath(path);
 }
 
 void Player::operator()(const command::ArcShape& c)
@@ -128,12 +136,9 @@ void Player::operator()(const command::ArcShape& c)
     else
         path.arcMoveTo(rect, start);
     path.arcTo(rect, start, sweep);
-    if (c.kind == command::ArcKind::Arc) {
-        painter_.strokePath(path, painter_.pen());
-        return;
-    }
-    path.closeSubpath();
-    painter_.drawPath(path);
+    if (c.kind != command::ArcKind::Arc)
+        path.closeSubpath();
+    paintPath(path);
 }
 
 void Player::operator()(const command::SetPixel& c)
