@@ -140,6 +140,15 @@ def text_alignment():
     return m.to_bytes()
 
 
+def text_rotated():
+    """Text turned 90 degrees counter-clockwise from (50, 350): it runs upwards."""
+    m = Metafile().window_org(0, 0).window_ext(400, 400)
+    m.font(-30, b"IPAGothic", escapement=900).select(0)
+    m.text_color(BLACK).bk_mode(TRANSPARENT).text_align(TA_LEFT | TA_BASELINE)
+    m.text_out(50, 350, b"ABCDEFGH")
+    return m.to_bytes()
+
+
 def bitmaps():
     """Four 2 x 2 bitmaps, each red, green / blue, yellow (top row first), in 50 x 50
     cells: 24-bit bottom-up and 8-bit top-down stretched, 4-bit and 32-bit stretched
@@ -296,6 +305,7 @@ FIXTURES = {
     "text_shift_jis.wmf": text_shift_jis,
     "text_ansi_dx.wmf": text_ansi_dx,
     "text_alignment.wmf": text_alignment,
+    "text_rotated.wmf": text_rotated,
     "bitmaps.wmf": bitmaps,
     "saved_states.wmf": saved_states,
     "poly_polygons.wmf": poly_polygons,
