@@ -1,0 +1,81 @@
+#include "element_painter.h"
+
+#include "controls.h"
+#include "picture_controls.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace {
+
+// A one-pixel frame drawn inside the box, as the toolkit frames a bordered element.
+void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour)
+{
+    if (pixelRect.width() < 1 || pixelRect.height() < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const QRectF r = pixelRect;
+    painter.drawRect(QRectF(r.left(), r.top(), r.width(), 1));
+    painter.drawRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1));
+    painter.drawRect(QRectF(r.left(), r.top(), 1, r.height()));
+    painter.drawRect(QRectF(r.right() - 1, r.top(), 1, r.height()));
+    painter.restore();
+}
+
+} // namespace
+
+void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, double dotsPerInch)
+{
+    if (pixelRect.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(pixelRect, Qt::IntersectClip);
+    if (label.backStyle() == BackStyle::Opaque)
+        painter.fillRect(pixelRect, toQColor(label.backColor()));
+
+    QRectF textRect = pixelRect;
+    if (label.borderStyle() == BorderStyle::Single) {
+        paintFrame(painter, pixelRect, Qt::black);
+        textRect.adjust(1, 1, -1, -1);
+    }
+    if (!label.caption().isEmpty() && !textRect.isEmpty()) {
+        painter.setFont(FontCatalog::qfont(label.font(), dotsPerInch));
+        painter.setPen(toQColor(label.foreColor()));
+        const Qt::Alignment horizontal = label.alignment() & Qt::AlignHorizontal_Mask;
+        const int flags =
+            int(horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+        painter.drawText(textRect, flags, label.caption());
+    }
+    painter.restore();
+}
+
+void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect)
+{
+    if (pixelRect.isEmpty())
+        return;
+    const Picture& picture = image.picture();
+    painter.save();
+    painter.setClipRect(pixelRect, Qt::IntersectClip);
+    if (!picture.isNull()) {
+        // Without stretch the picture keeps its natural size whatever the box is.
+        const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
+        const QSize wanted(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
+        const QImage pixels = picture.displayImage(wanted);
+        if (!pixels.isNull()) {
+            const QRectF target(pixelRect.topLeft(), shown);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != wanted);
+            painter.drawImage(target, pixels);
+        }
+    }
+    if (image.hasBorder())
+        paintFrame(painter, pixelRect, Qt::black);
+    painter.restore();
+}
+
+} // namespace tavro
