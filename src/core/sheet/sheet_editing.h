@@ -4,7 +4,13 @@ namespace tavro {
 
 class Application;
 
-enum class Direction { Right, Left, Up, Down };
+enum class Direction
+{
+    Right,
+    Left,
+    Up,
+    Down
+};
 
 // The move group and the delete buttons of the main window.
 void moveTarget(Application& app, Direction direction);

@@ -1,0 +1,62 @@
+#include "sheet_drag.h"
+
+#include "app/application.h"
+#include "platform/control.h"
+#include "sheet/sheet_window.h"
+
+namespace tavro {
+namespace {
+
+// The drop point in window coordinates, less the grabbed point in window coordinates,
+// added to where the sheet stood at the press.
+void moveSheetUnder(SheetWindow& sheet, Twips windowX, Twips windowY)
+{
+    const double left = windowX - (sheet.x1 + sheet.x0) + sheet.x0;
+    const double top = windowY - (sheet.y1 + sheet.y0) + sheet.y0;
+    sheet.Picture1.move(left, top);
+}
+
+} // namespace
+
+void recordDragOrigin(SheetWindow& sheet, Twips sheetX, Twips sheetY)
+{
+    sheet.x0 = sheet.Picture1.left();
+    sheet.y0 = sheet.Picture1.top();
+    sheet.x1 = sheetX;
+    sheet.y1 = sheetY;
+}
+
+void recordDragOriginOnTile(SheetWindow& sheet, int tile, Twips x, Twips y)
+{
+    const ImageElement* element = sheet.Imagex.find(tile);
+    if (!element)
+        return;
+    recordDragOrigin(sheet, x + element->left(), y + element->top());
+}
+
+void beginSheetDrag(SheetWindow& sheet, int buttons)
+{
+    // No threshold: any move with the left button alone starts the drag.
+    if (buttons == LeftButton)
+        sheet.app().beginDrag(sheet.Picture1);
+}
+
+void dropOnWindow(SheetWindow& sheet, Twips windowX, Twips windowY)
+{
+    moveSheetUnder(sheet, windowX, windowY);
+}
+
+void dropOnSheet(SheetWindow& sheet, Twips sheetX, Twips sheetY)
+{
+    moveSheetUnder(sheet, sheetX + sheet.x0, sheetY + sheet.y0);
+}
+
+void dropOnTile(SheetWindow& sheet, int tile, Twips x, Twips y)
+{
+    const ImageElement* element = sheet.Imagex.find(tile);
+    if (!element)
+        return;
+    moveSheetUnder(sheet, element->left() + x + sheet.x0, element->top() + y + sheet.y0);
+}
+
+} // namespace tavro

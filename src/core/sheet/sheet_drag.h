@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/numbers.h"
+
+namespace tavro {
+
+class SheetWindow;
+
+// Dragging the whole sheet: the press records where the sheet stood and which point
+// of it was grabbed; the drop moves the sheet so that point lies under the pointer.
+void recordDragOrigin(SheetWindow& sheet, Twips sheetX, Twips sheetY);
+void recordDragOriginOnTile(SheetWindow& sheet, int tile, Twips x, Twips y);
+void beginSheetDrag(SheetWindow& sheet, int buttons);
+
+// The drop targets; each receives the pointer in its own coordinates.
+void dropOnWindow(SheetWindow& sheet, Twips windowX, Twips windowY);
+void dropOnSheet(SheetWindow& sheet, Twips sheetX, Twips sheetY);
+void dropOnTile(SheetWindow& sheet, int tile, Twips x, Twips y);
+
+} // namespace tavro
