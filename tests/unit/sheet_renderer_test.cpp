@@ -1,0 +1,234 @@
+// The sheet renderer: what the screen shows of the sheet, pixel by pixel.
+
+#include "app/application.h"
+#include "platform/image_file_loader.h"
+#include "platform/local_file_system.h"
+#include "sheet/sheet_renderer.h"
+#include "sheet/sheet_window.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+using namespace tavro;
+
+namespace {
+
+// Quiet services: the renderer reads only the state, never a service.
+struct QuietMessages : MessageBoxService
+{
+    int show(const QString&, const QString&, MessageButtons) override { return AnswerOk; }
+};
+struct NoFolders : FolderPicker
+{
+    QString pickFolder(const QString&) override { return QString(); }
+};
+struct NoClipboard : Clipboard
+{
+    void clear() override {}
+    void setPicture(const Picture&) override {}
+    Picture picture() override { return Picture(); }
+};
+struct StillTimers : TimerService
+{
+    void start(const void*, int, std::function<void()>) override {}
+    void stop(const void*) override {}
+};
+struct FixedScreen : ScreenMetrics
+{
+    ScreenGeometry geometry() const override { return ScreenGeometry(); }
+};
+struct NoEvents : EventPump
+{
+    void processPendingEvents() override {}
+};
+struct NoModal : ModalHost
+{
+    void runModal(Form&) override {}
+};
+
+struct Fixture
+{
+    QuietMessages messages;
+    NoFolders folders;
+    NoClipboard clipboard;
+    StillTimers timers;
+    FixedScreen screen;
+    LocalFileSystem files{QDir::currentPath(), QDir::currentPath()};
+    ImageFileLoader pictures;
+    NoEvents events;
+    NoModal modal;
+    Services services{messages, folders, clipboard, timers, screen, files, pictures, events, modal};
+    Application app{services};
+    SheetWindow& sheet = app.sheetWindow();
+
+    Fixture()
+    {
+        sheet.Picture1.setGeometry(0, 120, 200 * 15, 100 * 15);
+        sheet.Picture1.setBackColor(rgb(0, 0, 255));
+        sheet.Labelx0.setVisible(false); // as start-up leaves the template caption
+    }
+
+    // A tile of one colour at a pixel box.
+    ImageElement& tile(int index, QColor colour, QRect pixels)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        ImageElement& element = sheet.createTile(index);
+        element.setPicture(Picture::fromImage(image, QStringLiteral("memory")));
+        element.setGeometry(pixels.x() * 15, pixels.y() * 15, pixels.width() * 15,
+                            pixels.height() * 15);
+        element.setVisible(true);
+        return element;
+    }
+
+    Label& caption(int index, QRect pixels, BackStyle style, Colour back)
+    {
+        Label& label = sheet.createCaption(index);
+        label.setAutoSize(false);
+        label.setCaption(QString());
+        label.setBorderStyle(BorderStyle::None);
+        label.setBackStyle(style);
+        label.setBackColor(back);
+        label.setGeometry(pixels.x() * 15, pixels.y() * 15, pixels.width() * 15,
+                          pixels.height() * 15);
+        label.setVisible(true);
+        return label;
+    }
+
+    QImage render(QRect pixels = QRect(0, 0, 200, 100)) const
+    {
+        return renderSheetImage(sheet, pixels, 15, 15);
+    }
+};
+
+QRgb rgbAt(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+} // namespace
+
+class SheetRendererTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backAndTilesInStackingOrder()
+    {
+        Fixture f;
+        f.tile(1, Qt::red, QRect(10, 10, 40, 30));
+        f.tile(2, Qt::green, QRect(30, 20, 40, 30));
+        QImage image = f.render();
+        QCOMPARE(rgbAt(image, 5, 5), 0x0000FFu);   // the sheet's back
+        QCOMPARE(rgbAt(image, 15, 15), 0xFF0000u); // tile 1 alone
+        QCOMPARE(rgbAt(image, 40, 25), 0x00FF00u); // tile 2 created later, in front
+        QCOMPARE(rgbAt(image, 49, 39), 0x00FF00u);
+        QCOMPARE(rgbAt(image, 50, 40), 0x00FF00u); // tile 1 ends before its pixel 50
+
+        f.sheet.Imagex.at(1).bringToFront();
+        image = f.render();
+        QCOMPARE(rgbAt(image, 40, 25), 0xFF0000u);
+    }
+
+    void hiddenElementsAndTemplatesAreNotShown()
+    {
+        Fixture f;
+        f.tile(1, Qt::red, QRect(10, 10, 40, 30)).setVisible(false);
+        const QImage image = f.render();
+        QCOMPARE(rgbAt(image, 15, 15), 0x0000FFu);
+    }
+
+    void captionsOpaqueAndTransparent()
+    {
+        Fixture f;
+        f.tile(1, Qt::red, QRect(0, 0, 100, 50));
+        f.caption(1, QRect(10, 10, 20, 10), BackStyle::Opaque, rgb(255, 255, 0));
+        f.caption(2, QRect(40, 10, 20, 10), BackStyle::Transparent, rgb(255, 255, 0));
+        const QImage image = f.render();
+        QCOMPARE(rgbAt(image, 15, 15), 0xFFFF00u); // opaque back over the tile
+        QCOMPARE(rgbAt(image, 45, 15), 0xFF0000u); // the tile shows through
+    }
+
+    void borders()
+    {
+        Fixture f;
+        f.tile(1, Qt::red, QRect(10, 10, 20, 20)).setBorder(true);
+        Label& label = f.caption(1, QRect(50, 10, 20, 10), BackStyle::Opaque, rgb(255, 255, 0));
+        label.setBorderStyle(BorderStyle::Single);
+        const QImage image = f.render();
+        QCOMPARE(rgbAt(image, 10, 10), 0x000000u);
+        QCOMPARE(rgbAt(image, 29, 29), 0x000000u);
+        QCOMPARE(rgbAt(image, 11, 11), 0xFF0000u);
+        QCOMPARE(rgbAt(image, 50, 15), 0x000000u);
+        QCOMPARE(rgbAt(image, 69, 19), 0x000000u);
+        QCOMPARE(rgbAt(image, 55, 15), 0xFFFF00u);
+    }
+
+    void captionTextInItsColourAndClippedToItsBox()
+    {
+        Fixture f;
+        Label& label = f.caption(1, QRect(10, 10, 30, 12), BackStyle::Opaque, rgb(255, 255, 255));
+        label.setForeColor(rgb(0, 0, 0));
+        label.setCaption(QStringLiteral("ＷＷＷＷＷＷＷＷＷＷ"));
+        const QImage image = f.render();
+        int dark = 0;
+        for (int y = 10; y < 22; ++y)
+            for (int x = 10; x < 40; ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        QVERIFY(dark > 0);
+        for (int y = 0; y < 100; ++y) // nothing of the text outside the box
+            for (int x = 40; x < 200; ++x)
+                QCOMPARE(rgbAt(image, x, y), 0x0000FFu);
+    }
+
+    void partOfTheSheetAtTheDeviceOrigin()
+    {
+        Fixture f;
+        f.tile(1, Qt::red, QRect(100, 50, 20, 20));
+        const QImage image = f.render(QRect(95, 45, 10, 10));
+        QCOMPARE(image.size(), QSize(10, 10));
+        QCOMPARE(rgbAt(image, 4, 4), 0x0000FFu);
+        QCOMPARE(rgbAt(image, 5, 5), 0xFF0000u);
+    }
+
+    void outsideTheSheetNothingIsShown()
+    {
+        Fixture f;
+        f.tile(1, Qt::red, QRect(190, 90, 50, 50)); // sticks out of the sheet
+        const QImage image = f.render(QRect(180, 80, 40, 40));
+        QCOMPARE(qAlpha(image.pixel(15, 15)), 255);
+        QCOMPARE(rgbAt(image, 15, 15), 0xFF0000u);
+        QCOMPARE(qAlpha(image.pixel(25, 15)), 0); // right of the sheet: the tile is cut off
+        QCOMPARE(qAlpha(image.pixel(15, 25)), 0);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 255);
+    }
+
+    void runTimeDrawingOverTheBack()
+    {
+        Fixture f;
+        QImage& drawing = f.sheet.Picture1.drawingForUpdate();
+        drawing = QImage(200, 100, QImage::Format_ARGB32_Premultiplied);
+        drawing.fill(Qt::transparent);
+        drawing.setPixel(3, 4, qRgb(0, 255, 0));
+        f.tile(1, Qt::red, QRect(2, 2, 2, 2));
+        const QImage image = f.render();
+        QCOMPARE(rgbAt(image, 3, 4), 0x00FF00u);
+        QCOMPARE(rgbAt(image, 3, 3), 0xFF0000u); // elements lie over the drawing
+        QCOMPARE(rgbAt(image, 4, 4), 0x0000FFu);
+    }
+
+    void twipsBoxesRoundToTouchingPixels()
+    {
+        Fixture f;
+        ImageElement& left = f.tile(1, Qt::red, QRect());
+        ImageElement& right = f.tile(2, Qt::green, QRect());
+        left.setGeometry(22, 0, 100, 30);   // 1.47 .. 8.13 pixels
+        right.setGeometry(122, 0, 100, 30); // touches it in twips
+        QCOMPARE(sheetPixelRect(left, 15, 15), QRect(1, 0, 7, 2));
+        QCOMPARE(sheetPixelRect(right, 15, 15).left(), 8);
+    }
+};
+
+QTEST_MAIN(SheetRendererTest)
+#include "sheet_renderer_test.moc"
