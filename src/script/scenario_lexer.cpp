@@ -32,6 +32,8 @@ std::optional<QStringList> tokenize(const QString& line, QString* error)
                 const QChar escaped = line[at++];
                 if (escaped == u'n')
                     token += u'\n';
+                else if (escaped == u'r')
+                    token += u'\r';
                 else if (escaped == u'"' || escaped == u'\\')
                     token += escaped;
                 else

@@ -9,7 +9,8 @@ namespace tavro::script {
 
 // Splits one scenario line into tokens: separated by blanks; a token in double
 // quotes may hold blanks or be empty, and inside it \" is a quote, \\ a backslash
-// and \n a line feed. Nothing when a quote is not closed.
+// \n a line feed (and, beyond the fixed format, \r a carriage return). Nothing when a quote is not
+// closed.
 std::optional<QStringList> tokenize(const QString& line, QString* error = nullptr);
 
 } // namespace tavro::script

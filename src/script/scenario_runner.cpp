@@ -4,13 +4,15 @@
 #include "state_query.h"
 
 #include "app/application.h"
-#include "platform/image_file_loader.h"
 #include "platform/controls.h"
+#include "platform/image_file_loader.h"
 #include "platform/list_controls.h"
 #include "platform/local_file_system.h"
 #include "platform/picture_controls.h"
+#include "platform/text_encoding.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -19,14 +21,16 @@ namespace tavro::script {
 namespace {
 
 const QStringList SetupCommands = {"screen", "exedir"};
-const QStringList EventCommands = {"click",     "dblclick", "check",   "text",    "select",
-                                   "folder",    "drive",    "mousedown", "mousemove",
-                                   "mouseup",   "drop",     "keydown", "keypress", "close",
-                                   "move",      "resize",   "tick"};
+const QStringList EventCommands = {"click",  "dblclick", "check",      "text",      "select",
+                                   "folder", "drive",    "mousedown",  "mousemove", "mouseup",
+                                   "drop",   "keydown",  "keypress",   "close",     "move",
+                                   "resize", "tick",     "windowstate"};
 const QStringList AnswerCommands = {"answer", "pick", "clipboard"};
-const QStringList OutputCommands = {"dump", "save-clipboard", "render", "expect"};
+const QStringList OutputCommands = {"dump",   "save-clipboard", "render",
+                                    "expect", "expect-file",    "expect-encoding"};
 
-void requireArguments(const QStringList& args, qsizetype least, qsizetype most, const QString& usage)
+void requireArguments(const QStringList& args, qsizetype least, qsizetype most,
+                      const QString& usage)
 {
     if (args.size() < least || args.size() > most)
         throw ScenarioError{QStringLiteral("usage: %1").arg(usage)};
@@ -46,8 +50,7 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
       pictures_(std::make_unique<ImageFileLoader>())
 {
     services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
-                                                    screen_, *files_, *pictures_, events_,
-                                                    modal_});
+                                                    screen_, *files_, *pictures_, events_, modal_});
     app_ = std::make_unique<Application>(*services_);
     modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
 }
@@ -109,7 +112,9 @@ int ScenarioRunner::run(const QString& text, QString* error)
         }
     } catch (const ScenarioError& failure) {
         if (error)
-            *error = QStringLiteral("line %1: %2").arg(currentLine_ ? currentLine_ : number).arg(failure.reason);
+            *error = QStringLiteral("line %1: %2")
+                         .arg(currentLine_ ? currentLine_ : number)
+                         .arg(failure.reason);
         out_.flush();
         return 1;
     }
@@ -329,6 +334,15 @@ void ScenarioRunner::runEvent(const QString& command, const QStringList& args)
             target.form->userMove(number(args[1]), number(args[2]));
         else
             target.form->userResize(number(args[1]), number(args[2]));
+    } else if (command == u"windowstate") {
+        // The user minimises, maximises or restores a window (0 normal, 1 minimised,
+        // 2 maximised).
+        requireArguments(args, 2, 2, QStringLiteral("windowstate REF N"));
+        const Target target = resolve(args[0]);
+        const int state = integer(args[1]);
+        if (target.control || target.menu || state < 0 || state > 2)
+            throw ScenarioError{QStringLiteral("usage: windowstate FORM 0|1|2")};
+        target.form->userSetWindowState(static_cast<WindowState>(state));
     } else if (command == u"tick") {
         requireArguments(args, 1, 1, QStringLiteral("tick REF"));
         resolveAs<TimerControl>(args[0], "timer").tick();
@@ -384,6 +398,36 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
             throw ScenarioError{QStringLiteral("rendering is not available")};
         if (!renderer_(*target.form).save(path(args[1]), "PNG"))
             throw ScenarioError{QStringLiteral("cannot write %1").arg(args[1])};
+    } else if (command == u"expect-file") {
+        // A file's existence, or its text (UTF-8 when valid, else Shift_JIS).
+        requireArguments(args, 2, 2, QStringLiteral("expect-file FILE \"text\"|exists|absent"));
+        QFile file(path(args[0]));
+        const bool exists = file.exists();
+        if (args[1] == u"exists" || args[1] == u"absent") {
+            if (exists != (args[1] == u"exists"))
+                throw ScenarioError{QStringLiteral("expected %1 to be %2").arg(args[0], args[1])};
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly))
+            throw ScenarioError{QStringLiteral("cannot read %1").arg(args[0])};
+        const auto decoded = decodeText(file.readAll());
+        const QString text = decoded ? decoded->text : QString();
+        if (text != args[1])
+            throw ScenarioError{QStringLiteral("expected %1 to hold %2, found %3")
+                                    .arg(args[0], describe(args[1]), describe(text))};
+    } else if (command == u"expect-encoding") {
+        requireArguments(args, 2, 2, QStringLiteral("expect-encoding FILE utf-8|shift_jis"));
+        QFile file(path(args[0]));
+        if (!file.open(QIODevice::ReadOnly))
+            throw ScenarioError{QStringLiteral("cannot read %1").arg(args[0])};
+        const auto decoded = decodeText(file.readAll());
+        const QString found = !decoded ? QStringLiteral("neither")
+                              : decoded->encoding == TextEncoding::Utf8
+                                  ? QStringLiteral("utf-8")
+                                  : QStringLiteral("shift_jis");
+        if (found != args[1])
+            throw ScenarioError{
+                QStringLiteral("expected %1 in %2, found %3").arg(args[0], args[1], found)};
     } else if (command == u"expect") {
         requireArguments(args, 2, 2, QStringLiteral("expect PATH VALUE"));
         const auto actual = lookup(state(), args[0]);
@@ -394,7 +438,8 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
             return;
         }
         if (!actual)
-            throw ScenarioError{QStringLiteral("expected %1 = %2, found nothing").arg(args[0], args[1])};
+            throw ScenarioError{
+                QStringLiteral("expected %1 = %2, found nothing").arg(args[0], args[1])};
         if (!matches(*actual, args[1]))
             throw ScenarioError{QStringLiteral("expected %1 = %2, found %3")
                                     .arg(args[0], args[1], describe(*actual))};

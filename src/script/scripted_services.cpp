@@ -38,7 +38,8 @@ QString ScriptedFolderPicker::pickFolder(const QString& prompt)
 void ScriptedModalHost::runModal(Form& form)
 {
     if (!runBlock || !runBlock(form))
-        throw ScenarioError{QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
+        throw ScenarioError{
+            QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
 }
 
 } // namespace tavro::script

@@ -50,7 +50,8 @@ bool matches(const QJsonValue& actual, const QString& expected)
     switch (actual.type()) {
     case QJsonValue::Double: {
         const auto number = parseNumber(expected);
-        return number && std::abs(*number - actual.toDouble()) <= 1e-9 * std::max(1.0, std::abs(*number));
+        return number &&
+               std::abs(*number - actual.toDouble()) <= 1e-9 * std::max(1.0, std::abs(*number));
     }
     case QJsonValue::Bool:
         return expected == (actual.toBool() ? u"true" : u"false");

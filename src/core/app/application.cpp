@@ -147,6 +147,10 @@ void Application::unload(int number)
     if (!isLoaded(number))
         return;
     auto& slot = forms_[static_cast<std::size_t>(number - 1)];
+    if (slot->isUnloading())
+        return;
+    slot->markUnloading();
+    slot->unloading();
     if (dragSource_ && &dragSource_->form() == slot.get())
         dragSource_ = nullptr;
     // The form may be running one of its own handlers: it is freed after the event.

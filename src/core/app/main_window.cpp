@@ -14,10 +14,10 @@ const FontSpec SansSerif825{QStringLiteral("MS Sans Serif"), 8.25, false};
 const FontSpec SansSerif135{QStringLiteral("MS Sans Serif"), 13.5, false};
 const FontSpec UiGothic1125{QStringLiteral("MS UI Gothic"), 11.25, false};
 
-constexpr Colour LightCyan = rgb(0xC0, 0xFF, 0xFF);   // &H00FFFFC0&
-constexpr Colour LightGreen = rgb(0xC0, 0xFF, 0xC0);  // &H00C0FFC0&
-constexpr Colour LightBlue = rgb(0xC0, 0xC0, 0xFF);   // &H00FFC0C0&
-constexpr Colour LightGrey = rgb(0xE0, 0xE0, 0xE0);   // &H00E0E0E0&
+constexpr Colour LightCyan = rgb(0xC0, 0xFF, 0xFF);  // &H00FFFFC0&
+constexpr Colour LightGreen = rgb(0xC0, 0xFF, 0xC0); // &H00C0FFC0&
+constexpr Colour LightBlue = rgb(0xC0, 0xC0, 0xFF);  // &H00FFC0C0&
+constexpr Colour LightGrey = rgb(0xE0, 0xE0, 0xE0);  // &H00E0E0E0&
 
 void place(Control& control, Twips left, Twips top, Twips width, Twips height)
 {
@@ -51,11 +51,11 @@ MainWindow::MainWindow(Application& app)
       Dir1(add<FolderList>(QStringLiteral("Dir1"))),
       Command7(add<Button>(QStringLiteral("Command7"))),
       Check2(add<CheckBox>(QStringLiteral("Check2"))),
-      File1(add<FileList>(QStringLiteral("File1"))),
-      Label3(add<Label>(QStringLiteral("Label3"))), Label4(add<Label>(QStringLiteral("Label4"))),
-      Label5(add<Label>(QStringLiteral("Label5"))), Label12(add<Label>(QStringLiteral("Label12"))),
-      Label9(add<Label>(QStringLiteral("Label9"))), Text2(add<TextBox>(QStringLiteral("Text2"))),
-      Label8(add<Label>(QStringLiteral("Label8"))), Text1(add<TextBox>(QStringLiteral("Text1"))),
+      File1(add<FileList>(QStringLiteral("File1"))), Label3(add<Label>(QStringLiteral("Label3"))),
+      Label4(add<Label>(QStringLiteral("Label4"))), Label5(add<Label>(QStringLiteral("Label5"))),
+      Label12(add<Label>(QStringLiteral("Label12"))), Label9(add<Label>(QStringLiteral("Label9"))),
+      Text2(add<TextBox>(QStringLiteral("Text2"))), Label8(add<Label>(QStringLiteral("Label8"))),
+      Text1(add<TextBox>(QStringLiteral("Text1"))),
       Command6(add<Button>(QStringLiteral("Command6"))),
       Command9(add<Button>(QStringLiteral("Command9"))),
       Label1(add<Label>(QStringLiteral("Label1"))), Label2(add<Label>(QStringLiteral("Label2"))),
@@ -214,7 +214,8 @@ void MainWindow::buildMenu()
     separator(file);
     addMenu(file, QStringLiteral("albam1"), -1, QStringLiteral("組写真のアルバム化"));
     separator(file);
-    MenuItem* clip = &addMenu(file, QStringLiteral("clip1"), -1, QStringLiteral("クリップボードへ転送"));
+    MenuItem* clip =
+        &addMenu(file, QStringLiteral("clip1"), -1, QStringLiteral("クリップボードへ転送"));
     array(clip, QStringLiteral("clip11"),
           {QStringLiteral("組写真一覧から"), QStringLiteral("一枚画像"),
            QStringLiteral("組み写真一覧画面")});
@@ -262,8 +263,8 @@ void MainWindow::buildMenu()
     array(spacing, QStringLiteral("m221"),
           {QStringLiteral("各写真幅に合わせる"), QStringLiteral("等間隔")});
 
-    MenuItem* slides = &addMenu(nullptr, QStringLiteral("m3"), -1,
-                                QStringLiteral("  スライドショー（1枚表示）"));
+    MenuItem* slides =
+        &addMenu(nullptr, QStringLiteral("m3"), -1, QStringLiteral("  スライドショー（1枚表示）"));
     array(slides, QStringLiteral("m31"),
           {QStringLiteral("開始（昇順）"), QStringLiteral("開始（降順）"), QStringLiteral("終了")});
 
@@ -281,14 +282,14 @@ void MainWindow::buildMenu()
         &addMenu(options, QStringLiteral("shows1"), -1, QStringLiteral("一枚表示画像サイズ"));
     array(viewSize, QStringLiteral("shows11"),
           {QStringLiteral("最大表示（タスクバー表示有り）"), QStringLiteral("最大表示"),
-           QStringLiteral("実画像サイズ"), QStringLiteral("中間サイズ"),
-           QStringLiteral("小サイズ"), QStringLiteral("自由サイズ（右ドラッグ）")});
+           QStringLiteral("実画像サイズ"), QStringLiteral("中間サイズ"), QStringLiteral("小サイズ"),
+           QStringLiteral("自由サイズ（右ドラッグ）")});
     addMenu(options, QStringLiteral("deteil1"), -1, QStringLiteral("詳細設定"));
 
     addMenu(nullptr, QStringLiteral("m8"), -1, QString());
 
     const std::pair<const char*, int> startTicks[] = {
-        {"m11", 0}, {"al11", 0},    {"m121", 0}, {"m131", 0}, {"m141", 0},   {"m21", 3},
+        {"m11", 0},     {"al11", 0}, {"m121", 0}, {"m131", 0}, {"m141", 0},   {"m21", 3},
         {"scwid11", 0}, {"m221", 0}, {"m711", 1}, {"m731", 2}, {"shows11", 0}};
     for (const auto& [name, index] : startTicks)
         menuItem(QString::fromLatin1(name), index).setChecked(true);
@@ -308,9 +309,9 @@ void MainWindow::tickOnly(const QString& name, int index) const
         item->setChecked(i == index);
 }
 
-void MainWindow::userClose()
+void MainWindow::unloading()
 {
-    closeMainWindow(app_);
+    unloadFromMainWindow(app_);
 }
 
 void MainWindow::load()

@@ -19,7 +19,7 @@ public:
     explicit MainWindow(Application& app);
 
     void load() override;
-    void userClose() override;
+    void unloading() override;
 
     Application& app() const { return app_; }
 
@@ -34,9 +34,9 @@ public:
     int16_t pwidth3 = 0;    // viewer display box
     int16_t pheight3 = 0;
     float oritu = 0;
-    double maxtop = 0;       // lowest bottom edge reached by placement
-    int16_t midasicol = 0;   // 1: the colour window colours captions
-    int16_t kankaku = 0;     // spacing mode
+    double maxtop = 0;     // lowest bottom edge reached by placement
+    int16_t midasicol = 0; // 1: the colour window colours captions
+    int16_t kankaku = 0;   // spacing mode
 
     // Controls.
     DriveList& Drive1;

@@ -48,7 +48,7 @@ void MainWindow::connectEvents()
     connectArray("m221", [&app](int i) { chooseSpacing(app, i); });
     connectArray("m711", [&app](int i) { choosePictureFrame(app, i); });
     menuItem(QStringLiteral("m72")).onClick = [&app] { openColourWindow(app); };
-    menuItem(QStringLiteral("deteil1")).onClick = [&app] { app.settingsDialog().show(); };
+    menuItem(QStringLiteral("deteil1")).onClick = [&app] { showSettingsDialog(app); };
 }
 
 } // namespace tavro

@@ -15,16 +15,13 @@ const std::array<const char*, 5> RecordNames = {"上余白", "横間隔", "縦�
 SettingsDialog::SettingsDialog(Application& app)
     : Form(app, QStringLiteral("Form7"), QStringLiteral("詳細設定")),
       Frame1(add<Frame>(QStringLiteral("Frame1"))), Label1(add<Label>(QStringLiteral("Label1"))),
-      Combo1(add<ComboBox>(QStringLiteral("Combo1"))),
-      Label6(add<Label>(QStringLiteral("Label6"))), Label2(add<Label>(QStringLiteral("Label2"))),
-      Combo2(add<ComboBox>(QStringLiteral("Combo2"))),
+      Combo1(add<ComboBox>(QStringLiteral("Combo1"))), Label6(add<Label>(QStringLiteral("Label6"))),
+      Label2(add<Label>(QStringLiteral("Label2"))), Combo2(add<ComboBox>(QStringLiteral("Combo2"))),
       Label7(add<Label>(QStringLiteral("Label7"))), Label3(add<Label>(QStringLiteral("Label3"))),
-      Combo3(add<ComboBox>(QStringLiteral("Combo3"))),
-      Label8(add<Label>(QStringLiteral("Label8"))), Frame2(add<Frame>(QStringLiteral("Frame2"))),
-      Label4(add<Label>(QStringLiteral("Label4"))),
-      Combo4(add<ComboBox>(QStringLiteral("Combo4"))),
-      Label9(add<Label>(QStringLiteral("Label9"))), Label5(add<Label>(QStringLiteral("Label5"))),
-      Combo5(add<ComboBox>(QStringLiteral("Combo5"))),
+      Combo3(add<ComboBox>(QStringLiteral("Combo3"))), Label8(add<Label>(QStringLiteral("Label8"))),
+      Frame2(add<Frame>(QStringLiteral("Frame2"))), Label4(add<Label>(QStringLiteral("Label4"))),
+      Combo4(add<ComboBox>(QStringLiteral("Combo4"))), Label9(add<Label>(QStringLiteral("Label9"))),
+      Label5(add<Label>(QStringLiteral("Label5"))), Combo5(add<ComboBox>(QStringLiteral("Combo5"))),
       Label10(add<Label>(QStringLiteral("Label10"))),
       Command2(add<Button>(QStringLiteral("Command2"))),
       Command3(add<Button>(QStringLiteral("Command3"))),
@@ -53,16 +50,56 @@ SettingsDialog::SettingsDialog(Application& app)
         const char* hintText;
         QRectF hintBox;
     } rows[] = {
-        {Frame1, Label1, "上余白", {120, 360, 855, 495}, Combo1, "Combo1", {1200, 360, 975, 315},
-         Label6, "720", {2280, 360, 495, 495}},
-        {Frame1, Label2, "横間隔", {120, 960, 855, 375}, Combo2, "Combo2", {1200, 840, 975, 315},
-         Label7, "120", {2280, 960, 495, 375}},
-        {Frame1, Label3, "縦間隔", {120, 1560, 855, 375}, Combo3, "Combo3",
-         {1200, 1440, 975, 315}, Label8, "350", {2280, 1560, 495, 375}},
-        {Frame2, Label4, "横位置", {120, 360, 855, 375}, Combo4, "Combo4", {1200, 360, 975, 315},
-         Label9, "0", {2400, 480, 450, 375}},
-        {Frame2, Label5, "高位置", {120, 840, 735, 375}, Combo5, "Combo5", {1200, 840, 975, 315},
-         Label10, "  -280", {2280, 720, 450, 375}},
+        {Frame1,
+         Label1,
+         "上余白",
+         {120, 360, 855, 495},
+         Combo1,
+         "Combo1",
+         {1200, 360, 975, 315},
+         Label6,
+         "720",
+         {2280, 360, 495, 495}},
+        {Frame1,
+         Label2,
+         "横間隔",
+         {120, 960, 855, 375},
+         Combo2,
+         "Combo2",
+         {1200, 840, 975, 315},
+         Label7,
+         "120",
+         {2280, 960, 495, 375}},
+        {Frame1,
+         Label3,
+         "縦間隔",
+         {120, 1560, 855, 375},
+         Combo3,
+         "Combo3",
+         {1200, 1440, 975, 315},
+         Label8,
+         "350",
+         {2280, 1560, 495, 375}},
+        {Frame2,
+         Label4,
+         "横位置",
+         {120, 360, 855, 375},
+         Combo4,
+         "Combo4",
+         {1200, 360, 975, 315},
+         Label9,
+         "0",
+         {2400, 480, 450, 375}},
+        {Frame2,
+         Label5,
+         "高位置",
+         {120, 840, 735, 375},
+         Combo5,
+         "Combo5",
+         {1200, 840, 975, 315},
+         Label10,
+         "  -280",
+         {2280, 720, 450, 375}},
     };
     for (const auto& row : rows) {
         for (Control* control : {static_cast<Control*>(&row.name), static_cast<Control*>(&row.box),
@@ -119,6 +156,18 @@ void SettingsDialog::showValues(const std::array<int16_t, 5>& values)
         all[i]->setText(QString::number(values[i]));
 }
 
+void showSettingsDialog(Application& app)
+{
+    const bool created = !app.isLoaded(7);
+    SettingsDialog& dialog = app.settingsDialog();
+    if (created) {
+        const Module1& module = app.module();
+        dialog.showValues(
+            {module.topmargin, module.xgap, module.ygap, module.midasix, module.midasiy});
+    }
+    dialog.show();
+}
+
 void SettingsDialog::restoreDefaults()
 {
     showValues(Defaults);
@@ -133,9 +182,10 @@ void SettingsDialog::apply()
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto value = tryInt16(all[i]->text());
         if (!value) {
-            app_.message(QStringLiteral("「%1」の値「%2」は -32768 から 32767 までの整数ではありません。")
-                             .arg(QString::fromUtf8(RecordNames[i]), all[i]->text()),
-                         QStringLiteral("メッセージ"));
+            app_.message(
+                QStringLiteral("「%1」の値「%2」は -32768 から 32767 までの整数ではありません。")
+                    .arg(QString::fromUtf8(RecordNames[i]), all[i]->text()),
+                QStringLiteral("メッセージ"));
             return;
         }
         values[i] = *value;

@@ -50,4 +50,8 @@ private:
     Application& app_;
 };
 
+// "詳細設定": shows the dialog (not modal). A dialog created anew after its close box
+// shows the values in force.
+void showSettingsDialog(Application& app);
+
 } // namespace tavro

@@ -118,9 +118,9 @@ bool saveSettings(Application& app)
         error = QStringLiteral("文字コードを変換できません。");
     else if (app.services().files.writeAtomically(SettingsFileName, *bytes, &error))
         return true;
-    app.message(QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2")
-                    .arg(SettingsFileName, error),
-                QStringLiteral("メッセージ"));
+    app.message(
+        QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(SettingsFileName, error),
+        QStringLiteral("メッセージ"));
     return false;
 }
 

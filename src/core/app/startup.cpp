@@ -34,8 +34,8 @@ void runStartUp(Application& app)
     main.Combo1.setText(QStringLiteral("5"));
 
     ViewerWindow& viewer = app.viewer();
-    for (Label* label : {&viewer.Label1, &viewer.Label2, &viewer.Label5, &viewer.Label6,
-                         &viewer.Label9})
+    for (Label* label :
+         {&viewer.Label1, &viewer.Label2, &viewer.Label5, &viewer.Label6, &viewer.Label9})
         label->setVisible(false);
     viewer.Label3.setVisible(true);
 
@@ -55,7 +55,8 @@ void runStartUp(Application& app)
     viewer.Label3.setCaption(QStringLiteral("  N0. 1"));
 
     if (!readSettings(app)) {
-        app.message(QStringLiteral("初期設定データファイル tavro01.INI  が無いか。壊れています。起動できません。"));
+        app.message(QStringLiteral(
+            "初期設定データファイル tavro01.INI  が無いか。壊れています。起動できません。"));
         app.end();
         return;
     }
@@ -73,18 +74,16 @@ void runStartUp(Application& app)
     files.setCurrentDirectory(files.executableDirectory());
 }
 
-void closeMainWindow(Application& app)
+void unloadFromMainWindow(Application& app)
 {
     for (int number : {2, 3, 4})
         app.unload(number);
-    app.unload(1);
 }
 
-void closeSheetWindow(Application& app)
+void unloadFromSheetWindow(Application& app)
 {
     for (int number : {1, 3, 4, 5, 6, 7, 8})
         app.unload(number);
-    app.unload(2);
 }
 
 } // namespace tavro

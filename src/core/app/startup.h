@@ -8,8 +8,9 @@ class Application;
 // settings file ends the program with a message.
 void runStartUp(Application& app);
 
-// Closing the main window or the sheet window destroys every window.
-void closeMainWindow(Application& app);
-void closeSheetWindow(Application& app);
+// The unload steps of the main window and the sheet window: destroying either
+// destroys every window.
+void unloadFromMainWindow(Application& app);
+void unloadFromSheetWindow(Application& app);
 
 } // namespace tavro

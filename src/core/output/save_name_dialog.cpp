@@ -7,8 +7,7 @@ namespace tavro {
 SaveNameDialog::SaveNameDialog(Application& app)
     : Form(app, QStringLiteral("Form8"), QStringLiteral("保存ファイル名入力")),
       Label1(add<Label>(QStringLiteral("Label1"))), Label2(add<Label>(QStringLiteral("Label2"))),
-      Label6(add<Label>(QStringLiteral("Label6"))),
-      File1(add<FileList>(QStringLiteral("File1"))),
+      Label6(add<Label>(QStringLiteral("Label6"))), File1(add<FileList>(QStringLiteral("File1"))),
       Label3(add<Label>(QStringLiteral("Label3"))), Text1(add<TextBox>(QStringLiteral("Text1"))),
       Label4(add<Label>(QStringLiteral("Label4"))),
       Command1(add<Button>(QStringLiteral("Command1"))),
@@ -30,7 +29,8 @@ SaveNameDialog::SaveNameDialog(Application& app)
         {Label3, "保存ファイル名", 0, 1920, 1695, 255},
         {Label4, "例：  gr3.bmp", 60, 2460, 1635, 255},
         {Label5,
-         "これから保存します。しばらく時間がかかりますが，このまましばらくお待ちください。・・・・・",
+         "これから保存します。しばらく時間がかかりますが，このまましばらくお待ちください。・・・・"
+         "・",
          0, 2940, 3435, 615},
     };
     for (const auto& design : labels) {

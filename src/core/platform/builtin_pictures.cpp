@@ -4,9 +4,8 @@ namespace tavro {
 
 Picture builtInPreview()
 {
-    static const Picture preview =
-        Picture::fromImage(QImage(QStringLiteral(":/tavro/builtin-preview.png")),
-                           QStringLiteral("built-in"));
+    static const Picture preview = Picture::fromImage(
+        QImage(QStringLiteral(":/tavro/builtin-preview.png")), QStringLiteral("built-in"));
     return preview;
 }
 

@@ -14,7 +14,8 @@ namespace tavro {
 
 class Form;
 
-enum class ControlKind {
+enum class ControlKind
+{
     Button,
     CheckBox,
     Label,

@@ -116,8 +116,8 @@ void Label::fitToText()
     if (!autoSize_)
         return;
     const ScreenGeometry screen = form().services().screen.geometry();
-    QSizeF size = FontCatalog::textSize(caption_, font(), screen.twipsPerPixelX,
-                                        screen.twipsPerPixelY);
+    QSizeF size =
+        FontCatalog::textSize(caption_, font(), screen.twipsPerPixelX, screen.twipsPerPixelY);
     if (borderStyle_ == BorderStyle::Single) // one pixel of frame on each side
         size += QSizeF(2 * screen.twipsPerPixelX, 2 * screen.twipsPerPixelY);
     Control::setWidth(size.width());

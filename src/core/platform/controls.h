@@ -50,8 +50,16 @@ private:
     int value_ = 0;
 };
 
-enum class BackStyle { Transparent = 0, Opaque = 1 };
-enum class BorderStyle { None = 0, Single = 1 };
+enum class BackStyle
+{
+    Transparent = 0,
+    Opaque = 1
+};
+enum class BorderStyle
+{
+    None = 0,
+    Single = 1
+};
 
 class Label : public TextControl
 {

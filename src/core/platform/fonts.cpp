@@ -9,7 +9,14 @@
 namespace tavro {
 namespace {
 
-enum class FontKind { Gothic, ProportionalGothic, Mincho, ProportionalMincho, Sans };
+enum class FontKind
+{
+    Gothic,
+    ProportionalGothic,
+    Mincho,
+    ProportionalMincho,
+    Sans
+};
 
 // Windows font names the program uses, by kind.
 const QHash<QString, FontKind>& knownNames()

@@ -2,7 +2,6 @@
 
 #include "control.h"
 
-
 #include <algorithm>
 
 namespace tavro {

@@ -22,7 +22,12 @@ namespace tavro {
 class Control;
 class Form;
 
-enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+enum class WindowState
+{
+    Normal = 0,
+    Minimized = 1,
+    Maximized = 2
+};
 
 // What a form needs from the application that holds it.
 class FormHost
@@ -61,7 +66,12 @@ struct Surface
     std::vector<SurfaceOutline> outlines;
 };
 
-enum class FormBorder { None, Fixed, Sizable };
+enum class FormBorder
+{
+    None,
+    Fixed,
+    Sizable
+};
 
 // The events of a window itself.
 struct FormEvents
@@ -90,6 +100,11 @@ public:
     virtual void load() {}
     // The user asked to close the window (close box or system command).
     virtual void userClose();
+    // The unload step, run when the window is destroyed (not when the program ends at
+    // once).
+    virtual void unloading() {}
+    bool isUnloading() const { return unloading_; }
+    void markUnloading() { unloading_ = true; }
 
     const QString& name() const { return name_; }
     FormHost& host() const { return host_; }
@@ -237,6 +252,7 @@ private:
     bool closeBox_ = true;
     bool showInTaskbar_ = true;
     bool keyPreview_ = false;
+    bool unloading_ = false;
     Surface surface_;
 
     std::vector<std::unique_ptr<Control>> owned_;

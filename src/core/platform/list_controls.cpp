@@ -23,8 +23,8 @@ const Volume* volumeHolding(const QList<Volume>& volumes, const QString& path)
 {
     const Volume* best = nullptr;
     for (const Volume& volume : volumes) {
-        const QString root = volume.rootPath.endsWith(u'/') ? volume.rootPath
-                                                            : volume.rootPath + u'/';
+        const QString root =
+            volume.rootPath.endsWith(u'/') ? volume.rootPath : volume.rootPath + u'/';
         const bool holds = path == volume.rootPath || path.startsWith(root) || root == u"/";
         if (holds && (!best || volume.rootPath.size() > best->rootPath.size()))
             best = &volume;

@@ -44,8 +44,7 @@ private:
 class FolderList : public TextControl
 {
 public:
-    FolderList(Form& form, QString name, int index = -1)
-        : TextControl(form, std::move(name), index)
+    FolderList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
     {
         setBackColor(rgb(255, 255, 255));
     }
@@ -69,8 +68,7 @@ private:
 class DriveList : public TextControl
 {
 public:
-    DriveList(Form& form, QString name, int index = -1)
-        : TextControl(form, std::move(name), index)
+    DriveList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
     {
         setBackColor(rgb(255, 255, 255));
     }

@@ -23,7 +23,7 @@ void sortWithoutCase(QStringList& names)
 
 bool isRealFileSystem(const QStorageInfo& volume)
 {
-    static const QStringList pseudo = {"proc",  "sysfs",  "devpts", "tmpfs",    "cgroup",
+    static const QStringList pseudo = {"proc",    "sysfs",  "devpts",   "tmpfs",   "cgroup",
                                        "cgroup2", "mqueue", "devtmpfs", "overlay_"};
     const QString type = QString::fromLatin1(volume.fileSystemType());
     return volume.isValid() && volume.isReady() && !pseudo.contains(type) &&
@@ -83,12 +83,10 @@ std::optional<QByteArray> LocalFileSystem::readAll(const QString& path) const
     return bytes;
 }
 
-bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes,
-                                      QString* error)
+bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(absolute(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -104,9 +102,9 @@ std::optional<QStringList> LocalFileSystem::files(const QString& folder,
         return std::nullopt;
     QList<QRegularExpression> matchers;
     for (const QString& pattern : patterns) {
-        matchers.append(QRegularExpression(
-            QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
-            QRegularExpression::CaseInsensitiveOption));
+        matchers.append(
+            QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
+                               QRegularExpression::CaseInsensitiveOption));
     }
     QStringList names;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -69,7 +69,8 @@ namespace tavro {
 QJsonValue numberJson(double value)
 {
     const auto single = static_cast<float>(value);
-    if (std::isfinite(value) && value != std::floor(value) && static_cast<double>(single) == value) {
+    if (std::isfinite(value) && value != std::floor(value) &&
+        static_cast<double>(single) == value) {
         char digits[32];
         const auto result = std::to_chars(digits, digits + sizeof digits, single);
         return std::strtod(std::string(digits, result.ptr).c_str(), nullptr);

@@ -10,7 +10,6 @@ namespace tavro {
 // A picture in the state dump: null, or its natural size and source.
 QJsonValue pictureJson(const Picture& picture);
 
-
 // An image element: shows its picture stretched to its box, or (stretch off) takes
 // the picture's natural size.
 class ImageElement : public Control
@@ -44,9 +43,7 @@ private:
 class PictureBox : public Control
 {
 public:
-    PictureBox(Form& form, QString name, int index = -1) : Control(form, std::move(name), index)
-    {
-    }
+    PictureBox(Form& form, QString name, int index = -1) : Control(form, std::move(name), index) {}
     ControlKind kind() const override { return ControlKind::PictureBox; }
     std::unique_ptr<Control> cloneAs(int index) const override;
 

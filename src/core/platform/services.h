@@ -18,7 +18,11 @@ class PictureLoader;
 // Message boxes answer 1 for OK and 2 for Cancel.
 constexpr int AnswerOk = 1;
 constexpr int AnswerCancel = 2;
-enum class MessageButtons { Ok, OkCancel };
+enum class MessageButtons
+{
+    Ok,
+    OkCancel
+};
 
 class MessageBoxService
 {
@@ -114,8 +118,7 @@ public:
 
     virtual std::optional<QByteArray> readAll(const QString& path) const = 0;
     // Writes the whole file or nothing: a failed write leaves the old file intact.
-    virtual bool writeAtomically(const QString& path, const QByteArray& bytes,
-                                 QString* error) = 0;
+    virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.

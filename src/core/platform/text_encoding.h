@@ -9,7 +9,11 @@ namespace tavro {
 
 // Encodings of text files: UTF-8, or Shift_JIS (code page 932) as files made on
 // Japanese Windows are.
-enum class TextEncoding { Utf8, ShiftJis };
+enum class TextEncoding
+{
+    Utf8,
+    ShiftJis
+};
 
 struct DecodedText
 {

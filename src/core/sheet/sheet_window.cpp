@@ -22,8 +22,8 @@ SheetWindow::SheetWindow(Application& app)
     Timer1.setInterval(5000);
     Picture1.setGeometry(0, 120, 5295, 3015);
 
-    for (Control* onSheet : std::initializer_list<Control*>{&Imagex0, &Labelx0, &Label1, &Text2,
-                                                            &Text1})
+    for (Control* onSheet :
+         std::initializer_list<Control*>{&Imagex0, &Labelx0, &Label1, &Text2, &Text1})
         onSheet->setContainer(&Picture1);
 
     Imagex0.setGeometry(15, 720, 75, 1095);
@@ -55,9 +55,9 @@ void SheetWindow::load()
     Text2.setVisible(false);
 }
 
-void SheetWindow::userClose()
+void SheetWindow::unloading()
 {
-    closeSheetWindow(app_);
+    unloadFromSheetWindow(app_);
 }
 
 ImageElement& SheetWindow::createTile(int index)

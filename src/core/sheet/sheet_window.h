@@ -19,7 +19,7 @@ public:
     explicit SheetWindow(Application& app);
 
     void load() override;
-    void userClose() override;
+    void unloading() override;
 
     Application& app() const { return app_; }
 

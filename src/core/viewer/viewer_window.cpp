@@ -24,8 +24,8 @@ ViewerWindow::ViewerWindow(Application& app)
         const char* text;
         Twips left, top, width, height;
     } labels[] = {
-        {Label1, "x0", 120, 120, 210, 195},   {Label2, "y0", 120, 360, 210, 195},
-        {Label5, "x", 1440, 120, 330, 195},   {Label6, "y", 1440, 360, 210, 195},
+        {Label1, "x0", 120, 120, 210, 195},    {Label2, "y0", 120, 360, 210, 195},
+        {Label5, "x", 1440, 120, 330, 195},    {Label6, "y", 1440, 360, 210, 195},
         {Label9, "動作", 2880, 120, 390, 195}, {Label3, "画像NO", 1080, 600, 600, 195},
     };
     for (const auto& design : labels) {
