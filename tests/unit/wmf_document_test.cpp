@@ -186,6 +186,13 @@ void WmfDocumentTest::pixels_data()
     row("object: index off the table", "object_table.wmf", {150, 50}, Yellow);
     row("object: deleted while selected", "object_table.wmf", {250, 50}, Blue);
 
+    row("pattern blit", "raster_ops.wmf", {25, 25}, Green);
+    row("R2_NOT inverts", "raster_ops.wmf", {75, 25}, QColor(0, 255, 255));
+    row("R2_NOP draws nothing", "raster_ops.wmf", {125, 25}, White);
+    row("old stretch record: top", "raster_ops.wmf", {175, 12}, Red);
+    row("old stretch record: bottom", "raster_ops.wmf", {175, 37}, Blue);
+    row("destination inverted", "raster_ops.wmf", {225, 25}, Black);
+
     row("pattern brush: first tile pixel", "pattern_regions.wmf", {10, 10}, Red);
     row("pattern brush: next pixel", "pattern_regions.wmf", {11, 10}, White);
     row("pattern brush: next row", "pattern_regions.wmf", {11, 11}, Red);

@@ -88,6 +88,7 @@ private slots:
     void alignsToTheReferencePoint_data();
     void alignsToTheReferencePoint();
     void escapementTurnsTheText();
+    void updateCurrentPositionContinuesTheLine();
 };
 
 void WmfTextTest::initTestCase()
@@ -243,6 +244,19 @@ void WmfTextTest::escapementTurnsTheText()
     QVERIFY(ink.height() > 3 * ink.width());        // runs up, not across
     QVERIFY(ink.bottom() <= 352);                   // from the reference point upwards
     QVERIFY(ink.left() >= 20 && ink.right() <= 52); // baseline on the right of the glyphs
+}
+
+void WmfTextTest::updateCurrentPositionContinuesTheLine()
+{
+    // "AB" + "CD" from the current position ink the same span as "ABCD" at once.
+    const auto document = loadWithGothic(QStringLiteral("text_current_position.wmf"));
+    QVERIFY(document);
+    const QImage image = document->toImage(QSize(300, 140));
+    const QRect pieces = inkIn(image, QRect(0, 0, 300, 70));
+    const QRect whole = inkIn(image, QRect(0, 70, 300, 70));
+    QVERIFY(whole.width() > 60);
+    QVERIFY(std::abs(pieces.left() - whole.left()) <= 1);
+    QVERIFY(std::abs(pieces.right() - whole.right()) <= 2);
 }
 
 QTEST_MAIN(WmfTextTest)

@@ -149,6 +149,38 @@ def text_rotated():
     return m.to_bytes()
 
 
+def text_current_position():
+    """Row 1: "AB" then "CD" with TA_UPDATECP from MoveTo(20, 20): the second string
+    continues where the first ended. Row 2: "ABCD" at once, from (20, 80)."""
+    m = Metafile().window_org(0, 0).window_ext(300, 140)
+    m.font(-40, b"IPAGothic").select(0)
+    m.text_color(BLACK).bk_mode(TRANSPARENT)
+    m.text_align(TA_UPDATECP).move_to(20, 20)
+    m.text_out(0, 0, b"AB").text_out(0, 0, b"CD")
+    m.text_align(TA_LEFT | TA_TOP).text_out(20, 80, b"ABCD")
+    return m.to_bytes()
+
+
+def raster_operations():
+    """Five 50-unit cells on a 250 x 50 window: a green PatBlt; a red square drawn
+    over again with R2_NOT (becomes cyan); a blue square drawn with R2_NOP (stays
+    white); a DIB in the old StretchBlt record (red over blue); white turned black
+    by a DSTINVERT PatBlt."""
+    m = Metafile().window_org(0, 0).window_ext(250, 50)
+    m.pen(PS_NULL, 0, BLACK).select(0)
+    m.brush(BS_SOLID, GREEN).select(1)
+    m.pat_blt(0, 0, 50, 50, PATCOPY)
+    m.brush(BS_SOLID, RED).select(2)
+    m.rectangle(50, 0, 100, 50)
+    m.rop2(R2_NOT).rectangle(50, 0, 100, 50)
+    m.brush(BS_SOLID, BLUE).select(3)
+    m.rop2(R2_NOP).rectangle(100, 0, 150, 50)
+    m.rop2(R2_COPYPEN)
+    m.stretch_blt((150, 0, 50, 50), (0, 0, 1, 2), dib(1, 2, 24, [[RED], [BLUE]]))
+    m.pat_blt(200, 0, 50, 50, DSTINVERT)
+    return m.to_bytes()
+
+
 def bitmaps():
     """Four 2 x 2 bitmaps, each red, green / blue, yellow (top row first), in 50 x 50
     cells: 24-bit bottom-up and 8-bit top-down stretched, 4-bit and 32-bit stretched
@@ -306,6 +338,8 @@ FIXTURES = {
     "text_ansi_dx.wmf": text_ansi_dx,
     "text_alignment.wmf": text_alignment,
     "text_rotated.wmf": text_rotated,
+    "text_current_position.wmf": text_current_position,
+    "raster_ops.wmf": raster_operations,
     "bitmaps.wmf": bitmaps,
     "saved_states.wmf": saved_states,
     "poly_polygons.wmf": poly_polygons,

@@ -38,16 +38,20 @@ SET_PIXEL = 0x041F
 TEXT_OUT = 0x0521
 POLY_POLYGON = 0x0538
 ROUND_RECT = 0x061C
+PAT_BLT = 0x061D
 CREATE_REGION = 0x06FF
 ARC = 0x0817
 PIE = 0x081A
 CHORD = 0x0830
 EXT_TEXT_OUT = 0x0A32
+STRETCH_BLT = 0x0B23
 DIB_STRETCH_BLT = 0x0B41
 SET_DIB_TO_DEV = 0x0D33
 STRETCH_DIB = 0x0F43
 
 SRCCOPY = 0x00CC0020
+PATCOPY = 0x00F00021
+DSTINVERT = 0x00550009
 
 # Map modes
 MM_TEXT, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS = 1, 2, 3, 4, 5, 6
@@ -59,7 +63,9 @@ HS_HORIZONTAL, HS_CROSS = 0, 4
 TRANSPARENT, OPAQUE = 1, 2
 ALTERNATE, WINDING = 1, 2
 ETO_OPAQUE, ETO_CLIPPED = 0x2, 0x4
+TA_UPDATECP = 1
 TA_LEFT, TA_RIGHT, TA_CENTER = 0, 2, 6
+R2_NOT, R2_NOP, R2_COPYPEN = 6, 11, 13
 TA_TOP, TA_BOTTOM, TA_BASELINE = 0, 8, 24
 ANSI_CHARSET, SHIFTJIS_CHARSET = 0, 128
 
@@ -130,6 +136,7 @@ class Metafile:
     def text_color(self, rgb): return self.record(SET_TEXT_COLOR, colorref(rgb))
     def poly_fill_mode(self, mode): return self.record(SET_POLY_FILL_MODE, words(mode))
     def text_align(self, align): return self.record(SET_TEXT_ALIGN, words(align))
+    def rop2(self, mode): return self.record(SET_ROP2, words(mode))
     def save_dc(self): return self.record(SAVE_DC)
     def restore_dc(self, which): return self.record(RESTORE_DC, words(which))
     def intersect_clip(self, l, t, r, b): return self.record(INTERSECT_CLIP_RECT, words(b, r, t, l))
@@ -222,6 +229,17 @@ class Metafile:
         sx, sy, sw, sh = source
         params = struct.pack("<I", rop) + words(sh, sw, sy, sx, h, w, y, x) + bitmap
         return self.record(DIB_STRETCH_BLT, params)
+
+    def pat_blt(self, x, y, w, h, rop):
+        return self.record(PAT_BLT, struct.pack("<I", rop) + words(h, w, y, x))
+
+    def stretch_blt(self, dest, source, bitmap, rop=SRCCOPY):
+        """The old stretch record, carrying a device-independent bitmap as some
+        writers do."""
+        x, y, w, h = dest
+        sx, sy, sw, sh = source
+        params = struct.pack("<I", rop) + words(sh, sw, sy, sx, h, w, y, x) + bitmap
+        return self.record(STRETCH_BLT, params)
 
     def set_dib_to_dev(self, x, y, width, height, bitmap):
         params = words(0, height, 0, 0, 0, height, width, y, x) + bitmap
