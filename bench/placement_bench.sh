@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Placement benchmark: places 56 photo-like 12-megapixel JPEGs with `tavro --run` (the
+# whole process) and makes 320-pixel thumbnails of the same files with vipsthumbnail,
+# alternating the two, and prints both times, their ratio and each one's peak memory.
+# Then it places 1,000 photos (the selection repeated) and prints the peak memory.
+#
+#   bench/placement_bench.sh [ROUNDS]     (default 3 rounds; medians are reported)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+rounds="${1:-3}"
+work="$root/build/bench"
+corpus="$root/bench/corpus"
+
+"$root/scripts/setup.sh" libvips-tools time
+"$root/scripts/build.sh" >/dev/null
+
+if [[ $(ls "$corpus"/*.jpg 2>/dev/null | wc -l) -ne 56 ]]; then
+    echo "Making the corpus (48 landscape 4000x3000 and 8 portrait, quality 90)..."
+    cmake -S "$root/tools/benchcorpus" -B "$work/benchcorpus" >/dev/null
+    cmake --build "$work/benchcorpus" -j"$(nproc)" >/dev/null
+    rm -rf "$corpus"
+    "$work/benchcorpus/benchcorpus" "$corpus" 48 8
+fi
+echo "Corpus: $(ls "$corpus"/*.jpg | wc -l) files, $(du -sh "$corpus" | cut -f1)"
+
+mkdir -p "$work"
+cp "$root/samples/tavro01.INI" "$corpus/"
+
+# One scenario selects all 56 files and presses 選択決定 `repeat` times.
+scenario() {
+    local repeat=$1 indexes
+    indexes=$(seq -s ' ' 0 55)
+    echo "launch"
+    for ((i = 0; i < repeat; i++)); do
+        echo "select Form1.File1 $indexes"
+        echo "click Form1.Command7"
+    done
+    echo "expect Form1.maxid $((56 * repeat))"
+}
+scenario 1 > "$work/place-56.scn"
+scenario 18 > "$work/place-1008.scn"
+
+measure() { # prints "seconds peak-kilobytes"
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null
+    cat "$work/time.txt"
+}
+
+placement_times=() placement_memory=() vips_times=() vips_memory=()
+for ((round = 1; round <= rounds; round++)); do
+    read -r seconds kilobytes < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-56.scn")
+    placement_times+=("$seconds") placement_memory+=("$kilobytes")
+    rm -rf "$work/thumbnails" && mkdir -p "$work/thumbnails"
+    read -r seconds kilobytes < <(measure vipsthumbnail -s 320 -o "$work/thumbnails/%s.jpg" "$corpus"/*.jpg)
+    vips_times+=("$seconds") vips_memory+=("$kilobytes")
+    echo "round $round: placement ${placement_times[-1]} s, vipsthumbnail ${vips_times[-1]} s"
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+placement=$(median "${placement_times[@]}")
+vips=$(median "${vips_times[@]}")
+read -r _ big_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008.scn")
+
+echo
+echo "Placing 56 photos (tavro --run):    ${placement} s, peak $(( $(median "${placement_memory[@]}") / 1024 )) MB"
+echo "Thumbnails of 56 (vipsthumbnail):   ${vips} s, peak $(( $(median "${vips_memory[@]}") / 1024 )) MB"
+echo "Ratio placement / vipsthumbnail:    $(awk -v a="$placement" -v b="$vips" 'BEGIN { printf "%.2f", a / b }') (target at most 0.75)"
+echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB)"
