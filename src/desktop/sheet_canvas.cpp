@@ -1,0 +1,286 @@
+#include "sheet_canvas.h"
+
+#include "sheet_drag_outline.h"
+#include "sheet_editor.h"
+#include "views/input_codes.h"
+
+#include "app/application.h"
+#include "sheet/sheet_renderer.h"
+#include "sheet/sheet_window.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace tavro::desktop {
+
+SheetCanvas::SheetCanvas(tavro::SheetWindow& sheet, QWidget* parent)
+    : QWidget(parent), app_(sheet.app()), sheet_(&sheet)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    auto editorOf = [this](TextBox& (*boxOf)(SheetWindow&)) {
+        return new SheetEditor(
+            [this, boxOf](const std::function<void(TextBox&)>& event) {
+                deliver([&](SheetWindow& sheet) { event(boxOf(sheet)); });
+            },
+            this);
+    };
+    captionEditor_ = editorOf([](SheetWindow& sheet) -> TextBox& { return sheet.Text1; });
+    titleEditor_ = editorOf([](SheetWindow& sheet) -> TextBox& { return sheet.Text2; });
+    syncFromState();
+}
+
+SheetWindow* SheetCanvas::sheet() const
+{
+    // The window is freed after the event that closed it; its view may outlive it briefly.
+    if (app_.hasEnded() || app_.loadedForm(QStringLiteral("Form2")) != sheet_)
+        return nullptr;
+    return sheet_;
+}
+
+double SheetCanvas::twipsPerPixelX() const
+{
+    return sheet_->services().screen.geometry().twipsPerPixelX;
+}
+
+double SheetCanvas::twipsPerPixelY() const
+{
+    return sheet_->services().screen.geometry().twipsPerPixelY;
+}
+
+void SheetCanvas::syncFromState()
+{
+    SheetWindow* sheet = this->sheet();
+    if (!sheet)
+        return;
+    const PictureBox& box = sheet->Picture1;
+    const QRect place(QPoint(std::lround(box.left() / twipsPerPixelX()),
+                             std::lround(box.top() / twipsPerPixelY())),
+                      sheetPixelRect(box, twipsPerPixelX(), twipsPerPixelY()).size());
+    if (geometry() != place)
+        setGeometry(place);
+    if (isHidden() == box.isVisible())
+        setVisible(box.isVisible());
+    syncEditors(*sheet);
+    update();
+    if (!sheetIsDragged() && outline_)
+        outline_->hide();
+}
+
+void SheetCanvas::syncEditors(SheetWindow& sheet)
+{
+    const double dotsPerInch = 1440.0 / twipsPerPixelY();
+    captionEditor_->syncFrom(
+        sheet.Text1, sheetPixelRect(sheet.Text1, twipsPerPixelX(), twipsPerPixelY()), dotsPerInch);
+    titleEditor_->syncFrom(
+        sheet.Text2, sheetPixelRect(sheet.Text2, twipsPerPixelX(), twipsPerPixelY()), dotsPerInch);
+    // The editor raised last in the state lies in front.
+    if (sheet.stackingPlace(sheet.Text1) > sheet.stackingPlace(sheet.Text2))
+        captionEditor_->raise();
+    else
+        titleEditor_->raise();
+}
+
+void SheetCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const SheetWindow* sheet = this->sheet();
+    if (!sheet) {
+        painter.fillRect(event->rect(), palette().window());
+        return;
+    }
+    const double tx = twipsPerPixelX();
+    const double ty = twipsPerPixelY();
+    for (const QRect& exposed : event->region()) {
+        painter.save();
+        painter.translate(exposed.topLeft());
+        renderSheet(painter, *sheet,
+                    QRectF(exposed.left() * tx, exposed.top() * ty, exposed.width() * tx,
+                           exposed.height() * ty),
+                    tx, ty);
+        painter.restore();
+    }
+}
+
+Control* SheetCanvas::targetAt(QPoint canvasPixel) const
+{
+    SheetWindow* sheet = this->sheet();
+    if (!sheet)
+        return nullptr;
+    if (Control* element = lightElementAt(*sheet, canvasPixel, twipsPerPixelX(), twipsPerPixelY()))
+        return element;
+    return &sheet->Picture1;
+}
+
+QPointF SheetCanvas::sheetTwipsAt(QPointF canvasPixel) const
+{
+    // Through the window's coordinates, so that a drop reports the same point for the
+    // same pixel whichever target takes it.
+    const QPointF client = canvasPixel + QPointF(pos());
+    return QPointF(client.x() * twipsPerPixelX() - sheet_->Picture1.left(),
+                   client.y() * twipsPerPixelY() - sheet_->Picture1.top());
+}
+
+bool SheetCanvas::deliver(const std::function<void(SheetWindow&)>& event)
+{
+    SheetWindow* sheet = this->sheet();
+    if (!sheet)
+        return false;
+    const QPointer<SheetCanvas> self(this);
+    event(*sheet);
+    app_.afterEvent();
+    return self && this->sheet();
+}
+
+void SheetCanvas::deliverMouse(const SheetElementRef& target, QPointF canvasPixel,
+                               const std::function<void(Control&, double, double)>& event)
+{
+    deliver([&](SheetWindow& sheet) {
+        if (Control* control = target.resolve(sheet)) {
+            const QPointF at = relativeTo(sheet, *control, sheetTwipsAt(canvasPixel));
+            event(*control, at.x(), at.y());
+        }
+    });
+}
+
+bool SheetCanvas::sheetIsDragged() const
+{
+    const SheetWindow* sheet = this->sheet();
+    return sheet && app_.dragSource() == &sheet->Picture1;
+}
+
+void SheetCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const int button = buttonCode(event->button());
+    Control* target = targetAt(event->position().toPoint());
+    if (!button || !target)
+        return;
+    afterDoubleClick_ = false;
+    pressed_ = SheetElementRef::of(*target);
+    pressGlobal_ = event->globalPosition().toPoint();
+    deliverMouse(pressed_, event->position(), [button](Control& control, double x, double y) {
+        if (control.on.mouseDown)
+            control.on.mouseDown(button, x, y);
+    });
+}
+
+void SheetCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (sheetIsDragged()) {
+        followDrag(event->globalPosition().toPoint());
+        return;
+    }
+    const int buttons = buttonsCode(event->buttons());
+    SheetElementRef target = pressed_;
+    if (!buttons || target.isEmpty()) {
+        Control* under = targetAt(event->position().toPoint());
+        if (!under)
+            return;
+        target = SheetElementRef::of(*under);
+    }
+    deliverMouse(target, event->position(), [buttons](Control& control, double x, double y) {
+        if (control.on.mouseMove)
+            control.on.mouseMove(buttons, x, y);
+    });
+    if (sheetIsDragged())
+        followDrag(event->globalPosition().toPoint());
+}
+
+void SheetCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const SheetElementRef pressed = pressed_;
+    if (!event->buttons())
+        pressed_ = {};
+    if (sheetIsDragged()) {
+        // The drag ends with the release: the drop takes the place of the release's own
+        // events.
+        drop(event->globalPosition().toPoint());
+        return;
+    }
+    const int button = buttonCode(event->button());
+    if (!button || pressed.isEmpty())
+        return;
+    deliverMouse(pressed, event->position(), [button](Control& control, double x, double y) {
+        if (control.on.mouseUp)
+            control.on.mouseUp(button, x, y);
+    });
+    // A click is a left press and release on the same element; the release that ends a
+    // double-click makes none.
+    const bool click = event->button() == Qt::LeftButton && !afterDoubleClick_;
+    afterDoubleClick_ = false;
+    if (!click || !sheet())
+        return;
+    Control* under = targetAt(event->position().toPoint());
+    if (under && SheetElementRef::of(*under) == pressed)
+        deliver([&](SheetWindow& sheet) {
+            if (Control* control = pressed.resolve(sheet))
+                control->userClick();
+        });
+}
+
+void SheetCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    Control* target = targetAt(event->position().toPoint());
+    if (!target)
+        return;
+    // The second press of a double-click raises only the double-click.
+    afterDoubleClick_ = true;
+    pressed_ = SheetElementRef::of(*target);
+    pressGlobal_ = event->globalPosition().toPoint();
+    const SheetElementRef clicked = pressed_;
+    deliver([&](SheetWindow& sheet) {
+        if (Control* control = clicked.resolve(sheet))
+            control->userDblClick();
+    });
+}
+
+void SheetCanvas::followDrag(QPoint globalPointer)
+{
+    QWidget* clientArea = parentWidget();
+    if (!clientArea)
+        return;
+    if (!outline_)
+        outline_ = new SheetDragOutline(clientArea);
+    // The outline keeps the point grabbed at the press under the pointer.
+    outline_->showAt(geometry().translated(globalPointer - pressGlobal_));
+}
+
+void SheetCanvas::drop(QPoint globalPointer)
+{
+    if (outline_)
+        outline_->hide();
+    QWidget* clientArea = parentWidget();
+    QWidget* under = QApplication::widgetAt(globalPointer);
+    const bool onThisWindow = clientArea && under && under->window() == window();
+    const QPoint clientPixel = clientArea ? clientArea->mapFromGlobal(globalPointer) : QPoint();
+    const QPoint canvasPixel = mapFromGlobal(globalPointer);
+
+    deliver([&](SheetWindow& sheet) {
+        if (onThisWindow && clientArea->rect().contains(clientPixel)) {
+            const bool onCanvas = under == this || isAncestorOf(under);
+            if (!onCanvas) {
+                if (sheet.on.dragDrop)
+                    sheet.on.dragDrop(clientPixel.x() * twipsPerPixelX(),
+                                      clientPixel.y() * twipsPerPixelY());
+            } else if (under == this) { // the editors take no drop
+                Control* target = targetAt(canvasPixel);
+                const bool takesDrop =
+                    target == &sheet.Picture1 || (target && target->kind() == ControlKind::Image);
+                if (takesDrop && target->on.dragDrop) {
+                    const QPointF at = relativeTo(sheet, *target, sheetTwipsAt(canvasPixel));
+                    target->on.dragDrop(at.x(), at.y());
+                }
+            }
+        }
+        if (app_.dragSource() == &sheet.Picture1)
+            app_.endDrag();
+    });
+}
+
+} // namespace tavro::desktop

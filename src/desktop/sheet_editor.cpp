@@ -1,0 +1,50 @@
+#include "sheet_editor.h"
+
+#include "platform/controls.h"
+
+namespace tavro::desktop {
+
+SheetEditor::SheetEditor(std::function<void(const std::function<void(TextBox&)>&)> deliver,
+                         QWidget* parent)
+    : QLineEdit(parent), deliver_(std::move(deliver))
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setFrame(true);
+    hide();
+    // Only what the user types goes back: text set from the state raises no event.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        deliver_([typed](TextBox& box) { box.setText(typed); });
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = text();
+        deliver_([typed](TextBox& box) {
+            // The handler reads the text box, so it must hold what is on screen first.
+            if (box.text() != typed)
+                box.setText(typed);
+            if (box.on.keyPress)
+                box.on.keyPress(13);
+        });
+    });
+}
+
+void SheetEditor::syncFrom(const TextBox& box, const QRect& pixelRect, double dotsPerInch)
+{
+    if (geometry() != pixelRect)
+        setGeometry(pixelRect);
+    const QFont wanted = FontCatalog::qfont(box.font(), dotsPerInch);
+    if (font() != wanted)
+        setFont(wanted);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, toQColor(box.backColor()));
+    colours.setColor(QPalette::Text, toQColor(box.foreColor()));
+    if (colours != palette())
+        setPalette(colours);
+    if (isEnabled() != box.isEnabled())
+        setEnabled(box.isEnabled());
+    if (text() != box.text())
+        setText(box.text());
+    if (isHidden() == box.isVisible())
+        setVisible(box.isVisible());
+}
+
+} // namespace tavro::desktop
