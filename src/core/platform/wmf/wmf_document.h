@@ -15,7 +15,9 @@ namespace tavro::wmf {
 
 struct DocumentContent;
 
-// A Windows Metafile, parsed once and drawn with QPainter at any size.
+// A Windows Metafile, parsed once and drawn with QPainter at any size. Copies share
+// the parsed records. Parsing a plain file without a window measures its drawing by
+// playing it once, so like any text drawing it needs the fonts of a QGuiApplication.
 class WmfDocument
 {
 public:
