@@ -7,9 +7,12 @@ namespace tavro {
 
 QString folderWithoutSeparator(const QString& folder)
 {
-    if (folder.size() > 1 && folder.endsWith(u'/'))
-        return folder.chopped(1);
-    return folder;
+    return folder.endsWith(u'/') ? folder.chopped(1) : folder;
+}
+
+QString fileInFolder(const QString& folder, const QString& name)
+{
+    return folderWithoutSeparator(folder) + u'/' + name;
 }
 
 void showStartFolder(Application& app)
@@ -38,7 +41,17 @@ void folderChanged(Application& app)
 
 void pickImageFolder(Application& app)
 {
-    Q_UNUSED(app);
+    MainWindow& main = app.mainWindow();
+    Module1& module = app.module();
+    module.foldermode = 1;
+    pickFolder(app);
+    const QString chosen = module.imagefolder;
+    // An empty (cancelled) or vanished folder fails here and the lists stay put.
+    skipOnFailure([&] { main.File1.setPath(chosen); });
+    skipOnFailure([&] { main.Dir1.setPath(chosen); });
+    // The folder list runs its change only when it moved; Label4 must show the lists'
+    // folder in every case, also after a cancel.
+    main.Label4.setCaption(folderWithoutSeparator(main.File1.path()));
 }
 
 QString browseFolder(Application& app, const QString& prompt)
@@ -49,7 +62,25 @@ QString browseFolder(Application& app, const QString& prompt)
 
 void pickFolder(Application& app)
 {
-    Q_UNUSED(app);
+    Module1& module = app.module();
+    switch (module.foldermode) {
+    case 1: {
+        MainWindow& main = app.mainWindow();
+        module.imagefolder =
+            browseFolder(app, QStringLiteral("表示したい画像の入ったホルダーを選択してください。"));
+        main.Label4.setCaption(module.imagefolder);
+        // Moves the drive list (and through its change the folder list) to the volume
+        // holding the folder; an empty text names no volume and is skipped.
+        skipOnFailure([&] { main.Drive1.setDrive(module.imagefolder); });
+        break;
+    }
+    case 2:
+        module.savefolder =
+            browseFolder(app, QStringLiteral("保存したいホルダーを選択してください。"));
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace tavro

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <mutex>
 
 namespace tavro {
 namespace {
@@ -64,6 +65,9 @@ QStringList candidatesFor(FontKind kind)
 
 std::optional<QString> FontCatalog::installedFamily(const QString& name)
 {
+    // Metafiles are drawn on loader threads too.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
     static QHash<QString, std::optional<QString>> cache;
     if (auto found = cache.constFind(name); found != cache.constEnd())
         return *found;

@@ -1,8 +1,42 @@
 #include "metafile_loader.h"
 
+#include "fonts.h"
+#include "wmf/wmf_document.h"
+
+#include <QFile>
 #include <QtEndian>
 
 namespace tavro {
+namespace {
+
+// Faces the system does not know still draw their text, in a Japanese gothic.
+QString resolveFace(const QString& faceName)
+{
+    return FontCatalog::installedFamily(faceName).value_or(QStringLiteral("IPAGothic"));
+}
+
+struct ParsedMetafile
+{
+    std::optional<wmf::WmfDocument> document;
+    QString error; // a load_error reason when there is no document
+};
+
+ParsedMetafile parseMetafile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, load_error::unreadableFile()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, load_error::unreadableFile()};
+    auto document = wmf::WmfDocument::parse(bytes);
+    if (!document)
+        return {std::nullopt, load_error::damagedPicture()};
+    document->setFontResolver(resolveFace);
+    return {std::move(document), QString()};
+}
+
+} // namespace
 
 bool looksLikeMetafile(QByteArrayView head)
 {
@@ -17,10 +51,25 @@ bool looksLikeMetafile(QByteArrayView head)
 
 PictureLoadResult loadMetafile(const QString& path, QSize displaySize)
 {
-    // The metafile player is not connected yet; until it is, metafiles are refused
-    // cleanly instead of reaching the raster decoders.
-    Q_UNUSED(displaySize);
-    return PictureLoadError{path, QStringLiteral("WMF 形式の画像はまだ読み込めません。")};
+    const ParsedMetafile parsed = parseMetafile(path);
+    if (!parsed.document)
+        return PictureLoadError{path, parsed.error};
+    const QSize naturalSize = parsed.document->naturalSize();
+    if (naturalSize.isEmpty())
+        return PictureLoadError{path, load_error::notAPicture()};
+    if (exceedsPictureLimits(naturalSize))
+        return PictureLoadError{path, load_error::tooLarge()};
+
+    const QImage display = parsed.document->toImage(coveringSize(naturalSize, displaySize));
+    if (display.isNull())
+        return PictureLoadError{path, load_error::tooLarge()}; // no memory for the image
+    // Larger images are drawn afresh from the file rather than from a parse kept per tile.
+    return Picture::fromDecoded(display, naturalSize, path, [path, naturalSize](QSize size) {
+        const ParsedMetafile again = parseMetafile(path);
+        if (!again.document)
+            return QImage();
+        return again.document->toImage(size.isValid() && !size.isEmpty() ? size : naturalSize);
+    });
 }
 
 } // namespace tavro

@@ -1,16 +1,272 @@
 #include "placement.h"
 
+#include "app/application.h"
+#include "app/main_window.h"
+#include "browse/folder_navigation.h"
+#include "platform/picture_loader.h"
+#include "sheet/caption_text.h"
+#include "sheet/placement_geometry.h"
+#include "sheet/sheet_window.h"
+
+#include <optional>
+#include <set>
+
 namespace tavro {
+namespace {
+
+const QString MessageTitle = QStringLiteral("メッセージ");
+constexpr int MaxTileIndex = 32767; // tile indexes are 16-bit
+
+TileBox boxOf(const Control& control)
+{
+    return {control.left(), control.top(), control.width(), control.height()};
+}
+
+// Runs in progress, by application: pending events let the user press "選択決定"
+// again in the middle of a run, which must not start a second one.
+std::set<const Application*>& runningPlacements()
+{
+    static std::set<const Application*> running;
+    return running;
+}
+
+// One press of "選択決定": the files selected at the press, placed one by one.
+class PlacementRun
+{
+public:
+    explicit PlacementRun(Application& app)
+        : app_(app), main_(app.mainWindow()), sheet_(app.sheetWindow())
+    {
+    }
+
+    void run();
+
+private:
+    std::optional<PlacementRules> readRules();
+    QSize displaySize(const PlacementRules& rules) const;
+    std::optional<Picture> loadPicture(const QString& fullPath, QSize displaySize);
+    void placeFile(const QString& name, const QString& fullPath, const PlacementRules& rules);
+    void makeTile(const QString& name, const QString& fullPath, const Picture& picture,
+                  const PlacementRules& rules);
+    void makeCaption(int k, const TileBox& tile, const QString& name, const QString& fullPath);
+    TileBox previousTile(int k) const;
+    bool windowsStillOpen() const;
+    void bringSheetForward();
+
+    Application& app_;
+    MainWindow& main_;
+    SheetWindow& sheet_;
+};
+
+void PlacementRun::run()
+{
+    const QString folder = main_.File1.path();
+    QStringList names;
+    for (int index : main_.File1.selected())
+        names.append(main_.File1.items().at(index));
+    if (names.isEmpty()) {
+        bringSheetForward();
+        return;
+    }
+    const auto firstRules = readRules();
+    if (!firstRules)
+        return;
+
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(fileInFolder(folder, name));
+    PictureLoader& loader = app_.services().pictures;
+    loader.prefetch(paths, displaySize(*firstRules));
+    struct CancelPrefetch
+    {
+        PictureLoader& loader;
+        ~CancelPrefetch() { loader.cancelPrefetch(); }
+    } cancelOnExit{loader};
+
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto rules = readRules(); // the boxes may be edited while a run goes on
+        if (!rules)
+            return;
+        if (main_.maxid >= MaxTileIndex) {
+            app_.message(QStringLiteral("これ以上画像を配置できません。"), MessageTitle);
+            return;
+        }
+        placeFile(names[i], paths[i], *rules);
+        // A long run keeps the windows live; the user may even close them meanwhile.
+        app_.services().events.processPendingEvents();
+        if (!windowsStillOpen())
+            return;
+    }
+    bringSheetForward();
+}
+
+std::optional<PlacementRules> PlacementRun::readRules()
+{
+    const auto width = cellSideFromText(main_.Text1.text());
+    if (!width) {
+        app_.message(QStringLiteral("横（セル幅）の値が正の数値ではありません。"), MessageTitle);
+        return std::nullopt;
+    }
+    const auto height = cellSideFromText(main_.Text2.text());
+    if (!height) {
+        app_.message(QStringLiteral("縦（セル高さ）の値が正の数値ではありません。"), MessageTitle);
+        return std::nullopt;
+    }
+    const Module1& module = app_.module();
+    PlacementRules rules;
+    rules.cellWidth = *width;
+    rules.cellHeight = *height;
+    rules.kankaku = main_.kankaku;
+    rules.sw = main_.sw;
+    rules.xgap = module.xgap;
+    rules.ygap = module.ygap;
+    rules.screenHeight = app_.services().screen.geometry().heightTwips();
+    return rules;
+}
+
+QSize PlacementRun::displaySize(const PlacementRules& rules) const
+{
+    const ScreenGeometry screen = app_.services().screen.geometry();
+    return tileDisplaySize(rules, screen.twipsPerPixelX, screen.twipsPerPixelY);
+}
+
+std::optional<Picture> PlacementRun::loadPicture(const QString& fullPath, QSize displaySize)
+{
+    PictureLoadResult result = app_.services().pictures.load(fullPath, displaySize);
+    QString reason;
+    if (const auto* error = std::get_if<PictureLoadError>(&result))
+        reason = error->reason;
+    else if (const Picture& picture = std::get<Picture>(result);
+             picture.isNull() || picture.naturalSize().isEmpty())
+        reason = load_error::notAPicture(); // no aspect to lay a tile out by
+    else
+        return picture;
+    app_.message(QStringLiteral("画像を読み込めません。\n%1\n%2").arg(fullPath, reason),
+                 MessageTitle);
+    return std::nullopt;
+}
+
+void PlacementRun::placeFile(const QString& name, const QString& fullPath,
+                             const PlacementRules& rules)
+{
+    // Decoded before anything of the tile is made, so a bad file leaves nothing behind;
+    // with confirmation the preview and the tile share the one decoded picture.
+    if (main_.Check2.isTicked()) {
+        main_.show();
+        const auto picture = loadPicture(fullPath, displaySize(rules));
+        if (!picture)
+            return;
+        applyPreviewFit(main_.Imagex0, *picture);
+        if (app_.message(QStringLiteral("この画像を一覧表示しますか。"), QStringLiteral("PREVIEW"),
+                         MessageButtons::OkCancel) != AnswerOk)
+            return;
+        makeTile(name, fullPath, *picture, rules);
+        return;
+    }
+    if (const auto picture = loadPicture(fullPath, displaySize(rules)))
+        makeTile(name, fullPath, *picture, rules);
+}
+
+void PlacementRun::makeTile(const QString& name, const QString& fullPath, const Picture& picture,
+                            const PlacementRules& rules)
+{
+    sheet_.show();
+    const int k = main_.maxid + 1;
+
+    main_.Label5.setCaption(u'/' + name);
+    main_.Label5.setLeft(main_.Label4.left() + main_.Label4.width());
+    main_.Label5.setHeight(main_.Label4.height());
+
+    ImageElement& tile = sheet_.createTile(k);
+    main_.maxid = static_cast<int16_t>(k);
+    tile.setWidth(static_cast<float>(rules.cellWidth));
+    tile.setHeight(static_cast<float>(rules.cellHeight));
+    sheet_.Imagex0.setTop(app_.module().topmargin);
+    main_.Label6.setCaption(fullPath);
+    tile.setPicture(picture);
+
+    const TilePlacement placed = placeTile(rules, picture.aspectRatio(), previousTile(k),
+                                           boxOf(sheet_.Imagex0), main_.maxtop);
+    tile.setGeometry(placed.tile.left, placed.tile.top, placed.tile.width, placed.tile.height);
+    main_.maxtop = placed.maxtop;
+    sheet_.Picture1.setHeight(placed.sheetHeight);
+    tile.setVisible(true);
+
+    if (main_.labelno != 0)
+        makeCaption(k, placed.tile, name, fullPath);
+    main_.Label7.setCaption(QString::number(k));
+}
+
+void PlacementRun::makeCaption(int k, const TileBox& tile, const QString& name,
+                               const QString& fullPath)
+{
+    const auto kind = static_cast<CaptionKind>(main_.labelno);
+    CaptionSource source{name, fullPath, std::nullopt, std::nullopt, k};
+    const FileSystem& files = app_.services().files;
+    if (kind == CaptionKind::FileDate)
+        source.modified = files.lastModified(fullPath);
+    if (kind == CaptionKind::FileSize)
+        source.bytes = files.size(fullPath);
+
+    Label& caption = sheet_.createCaption(k);
+    const Module1& module = app_.module();
+    caption.move(tile.left + module.midasix, tile.top + module.midasiy);
+    caption.setCaption(captionText(kind, source));
+    caption.bringToFront();
+    caption.setVisible(true);
+    sheet_.setWindowState(WindowState::Normal);
+    if (main_.menuItem(QStringLiteral("al11"), 0).isChecked())
+        sheet_.Label1.setVisible(true);
+}
+
+TileBox PlacementRun::previousTile(int k) const
+{
+    // Tile k - 1 always exists (the last tile cannot be deleted); should it be gone,
+    // the nearest one before it stands in.
+    for (int index = k - 1; index >= 1; --index) {
+        if (const ImageElement* tile = sheet_.Imagex.find(index))
+            return boxOf(*tile);
+    }
+    return boxOf(sheet_.Imagex0);
+}
+
+bool PlacementRun::windowsStillOpen() const
+{
+    return !app_.hasEnded() && app_.loadedForm(QStringLiteral("Form1")) == &main_ &&
+           app_.loadedForm(QStringLiteral("Form2")) == &sheet_;
+}
+
+void PlacementRun::bringSheetForward()
+{
+    sheet_.setWindowState(WindowState::Normal);
+    sheet_.bringToFront();
+}
+
+} // namespace
 
 void placeSelectedFiles(Application& app)
 {
-    (void)app;
+    auto& running = runningPlacements();
+    if (running.count(&app))
+        return;
+    running.insert(&app);
+    struct Finished
+    {
+        Application& app;
+        ~Finished() { runningPlacements().erase(&app); }
+    } finished{app};
+    PlacementRun(app).run();
 }
 
 void applyPreviewFit(ImageElement& preview, const Picture& picture)
 {
-    (void)preview;
-    (void)picture;
+    preview.setPicture(picture);
+    const double aspect = picture.aspectRatio();
+    if (aspect <= 0)
+        return; // an empty picture has no shape to fit
+    const QSizeF box = previewFitTwips(aspect);
+    preview.setWidth(box.width());
+    preview.setHeight(box.height());
 }
 
 } // namespace tavro
