@@ -150,7 +150,10 @@ void ScenarioRunner::execute(const ScenarioLine& line)
     } catch (const PlatformError& failure) {
         throw ScenarioError{QString::fromStdString(failure.what())};
     }
-    app().afterEvent();
+    // Lines of a modal block run inside the event that showed the form: what they
+    // discard is freed only once that outer event is over.
+    if (outer == 0)
+        app().afterEvent();
     currentLine_ = outer;
 }
 

@@ -1,8 +1,26 @@
 #include "colour_window.h"
 
 #include "app/application.h"
+#include "colour/colour_picking.h"
+#include "colour/swatch_colours.h"
+#include "platform/builtin_pictures.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
 
 namespace tavro {
+namespace {
+
+// The window's own grey, entry 7 of the palette.
+const Colour WindowGrey = standardColour(7);
+
+int16_t nearestInt16(Twips value)
+{
+    return toInt16(std::clamp(roundHalfEven(value), -32768.0, 32767.0));
+}
+
+} // namespace
 
 ColourWindow::ColourWindow(Application& app)
     : Form(app, QStringLiteral("Form4"), QStringLiteral("背景色指定")),
@@ -11,15 +29,77 @@ ColourWindow::ColourWindow(Application& app)
 {
     setBorder(FormBorder::Fixed);
     setGeometry(60, 345, 5460, 3300);
-    setBackColor(rgb(192, 192, 192));
+    setBackColor(WindowGrey);
+
+    Labelx0.setGeometry(120, 240, 280, 240);
+    Labelx0.setBackColor(swatchColour(0));
+    Labelx0.setFont({QStringLiteral("MS Sans Serif"), 8.25, false});
+
+    Picture1.setGeometry(120, 2160, 5295, 1095);
+    Picture1.setPicture(Picture::fromImage(colourChartImage(), QStringLiteral("built-in")));
+
+    connectEvents();
 }
 
-void ColourWindow::load() {}
+void ColourWindow::connectEvents()
+{
+    Application& app = app_;
+    Labelx.on.click = [this, &app](int index) { pickColour(app, Labelx.at(index).backColor()); };
+    Picture1.on.mouseDown = [this](int, Twips x, Twips y) {
+        xc = nearestInt16(x);
+        yc = nearestInt16(y);
+    };
+    Picture1.on.click = [this, &app] {
+        pickColour(app, displayedColour(Picture1, xc, yc, services().screen.geometry()));
+    };
+    on.click = [&app] { pickColour(app, WindowGrey); };
+}
+
+Label& ColourWindow::createSwatch(int index, Twips left, Twips top)
+{
+    Label& swatch = loadElement(Labelx, index);
+    swatch.move(left, top);
+    swatch.setVisible(true);
+    swatch.setBackColor(swatchColour(index));
+    return swatch;
+}
+
+void ColourWindow::load()
+{
+    // Row 0 carries the palette numbers above it; each swatch follows the previous one.
+    printText(Labelx0.left(), 15, QStringLiteral("0"));
+    for (int index = 1; index < SwatchesPerRow; ++index) {
+        const Label& previous = Labelx.at(index - 1);
+        const Label& swatch =
+            createSwatch(index, previous.left() + previous.width(), Labelx0.top());
+        printText(swatch.left(), 15, QString::number(index));
+    }
+    for (int row = 1; row * SwatchesPerRow < SwatchCount; ++row) {
+        const int first = row * SwatchesPerRow;
+        const Twips top = swatchRowTop(row);
+        createSwatch(first, Labelx0.left(), top);
+        for (int index = first + 1; index < first + SwatchesPerRow; ++index) {
+            const Label& previous = Labelx.at(index - 1);
+            createSwatch(index, previous.left() + previous.width(), top);
+        }
+    }
+    printText(150, 1820, QStringLiteral("指定色をクリックしてください。"));
+}
 
 void ColourWindow::dumpVariables(QJsonObject& out) const
 {
     out[QStringLiteral("xc")] = xc;
     out[QStringLiteral("yc")] = yc;
+    // What the load step wrote on the window, in order.
+    QJsonArray printed;
+    for (const SurfaceText& text : surface().texts) {
+        QJsonObject entry;
+        entry[QStringLiteral("X")] = numberJson(text.x);
+        entry[QStringLiteral("Y")] = numberJson(text.y);
+        entry[QStringLiteral("Text")] = text.text;
+        printed.append(entry);
+    }
+    out[QStringLiteral("PrintedText")] = printed;
 }
 
 } // namespace tavro

@@ -10,7 +10,8 @@ namespace tavro {
 
 class Application;
 
-// Form4, "背景色指定": the colour window.
+// Form4, "背景色指定": the colour window. Its load step builds the 80 swatches; a click
+// on a swatch, on the colour chart or on the window itself picks a colour.
 class ColourWindow : public Form
 {
 public:
@@ -18,6 +19,7 @@ public:
 
     void load() override;
 
+    // Last mouse-down point on the chart, twips of the chart box.
     int16_t xc = 0;
     int16_t yc = 0;
 
@@ -29,6 +31,9 @@ protected:
     void dumpVariables(QJsonObject& out) const override;
 
 private:
+    void connectEvents();
+    Label& createSwatch(int index, Twips left, Twips top);
+
     Application& app_;
 };
 

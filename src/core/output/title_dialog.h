@@ -7,7 +7,8 @@ namespace tavro {
 
 class Application;
 
-// Form6, "組写真アルバム題名入力": the album title, its font name and size.
+// Form6, "組写真アルバム題名入力": the album title, its font name and size. "ＯＫ" only
+// hides it, so its lists and choices last from one use to the next.
 class TitleDialog : public Form
 {
 public:

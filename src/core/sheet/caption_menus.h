@@ -11,4 +11,8 @@ void chooseAlbumTitle(Application& app, int index);      // al11
 void chooseCaptionBorder(Application& app, int index);   // m131
 void chooseCaptionFontSize(Application& app, int index); // m141
 
+// Shows the title dialog modal, then gives its title text, font size and font name to
+// the album title; a size or name that cannot be applied is reported.
+void applyTitleDialog(Application& app);
+
 } // namespace tavro
