@@ -3,6 +3,7 @@
 #include "sheet_drag_outline.h"
 #include "sheet_editor.h"
 #include "views/input_codes.h"
+#include "views/view_context.h"
 
 #include "app/application.h"
 #include "sheet/sheet_renderer.h"
@@ -129,8 +130,18 @@ bool SheetCanvas::deliver(const std::function<void(SheetWindow&)>& event)
     if (!sheet)
         return false;
     const QPointer<SheetCanvas> self(this);
-    event(*sheet);
-    app_.afterEvent();
+    // The window view runs user events so that a failing step ends the event, not the
+    // program; a canvas on its own does the same.
+    if (auto* context = dynamic_cast<ViewContext*>(window())) {
+        context->deliver([&] { event(*sheet); });
+    } else {
+        try {
+            event(*sheet);
+        } catch (const std::exception& failure) {
+            qWarning("tavro: %s", failure.what());
+        }
+        app_.afterEvent();
+    }
     return self && this->sheet();
 }
 

@@ -1,0 +1,311 @@
+// The sheet canvas: what the user does on the sheet with the mouse and the editors
+// reaches the right element of the state, and the canvas shows the state.
+
+#include "sheet_canvas.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "platform/image_file_loader.h"
+#include "platform/local_file_system.h"
+#include "scripted_services.h"
+#include "sheet/sheet_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavro;
+using namespace tavro::script;
+
+namespace {
+
+QImage filled(QColor colour, QSize size = QSize(8, 6))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A launched application whose sheet window is shown in a plain window: the client
+// area holds the canvas as the sheet window's view does.
+struct Fixture
+{
+    QTemporaryDir folder;
+    ScriptedMessageBoxes messages;
+    ScriptedFolderPicker folders;
+    ScriptedClipboard clipboard;
+    ScriptedTimers timers;
+    ScriptedScreen screen;
+    std::unique_ptr<LocalFileSystem> files;
+    ImageFileLoader pictures;
+    ScriptedEventPump events;
+    ScriptedModalHost modal;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<Application> app;
+    SheetWindow* sheet = nullptr;
+    QWidget clientArea;
+    desktop::SheetCanvas* canvas = nullptr;
+
+    Fixture()
+    {
+        QFile::copy(TAVRO_SAMPLES "/tavro01.INI", folder.filePath(QStringLiteral("tavro01.INI")));
+        files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
+        services = std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
+                                                       *files, pictures, events, modal});
+        app = std::make_unique<Application>(*services);
+        app->launch();
+        sheet = &app->sheetWindow();
+        sheet->show();
+
+        clientArea.resize(800, 500);
+        canvas = new desktop::SheetCanvas(*sheet, &clientArea);
+        app->setChangeListener([this] { canvas->syncFromState(); });
+        clientArea.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&clientArea));
+    }
+
+    // Tile k of one colour at a box in twips, as placement leaves it.
+    ImageElement& tile(int k, QColor colour, QRectF box)
+    {
+        ImageElement& element = sheet->createTile(k);
+        element.setPicture(Picture::fromImage(filled(colour), QStringLiteral("tile")));
+        element.setGeometry(box.x(), box.y(), box.width(), box.height());
+        element.setVisible(true);
+        return element;
+    }
+
+    Label& caption(int k, const QString& text, QPointF at)
+    {
+        Label& label = sheet->createCaption(k);
+        label.setCaption(text);
+        label.move(at.x(), at.y());
+        label.bringToFront();
+        label.setVisible(true);
+        return label;
+    }
+
+    // Three tiles in a row, 320 x 240 pixels each, and a caption over tile 1.
+    void standardSheet()
+    {
+        tile(1, Qt::red, QRectF(210, 720, 4800, 3600));
+        tile(2, Qt::green, QRectF(5130, 720, 4800, 3600));
+        tile(3, QColor(0, 0, 255), QRectF(210, 4670, 4800, 3600));
+        caption(1, QStringLiteral("caption one"), QPointF(210, 440));
+    }
+
+    // A point of the sheet (twips) in canvas pixels.
+    QPoint at(double sheetX, double sheetY) const
+    {
+        return QPoint(qRound(sheetX / 15), qRound(sheetY / 15));
+    }
+
+    QPointF sheetPlace() const { return QPointF(sheet->Picture1.left(), sheet->Picture1.top()); }
+
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(canvas, button, Qt::NoModifier, from);
+        QTest::mouseMove(canvas, (from + to) / 2);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, button, Qt::NoModifier, to);
+    }
+
+    QLineEdit* editorShowing(const TextBox& box) const
+    {
+        for (QLineEdit* editor : canvas->findChildren<QLineEdit*>()) {
+            if (editor->isVisible() &&
+                editor->geometry() == QRect(at(box.left(), box.top()),
+                                            at(box.left() + box.width(), box.top() + box.height()))
+                                          .adjusted(0, 0, -1, -1))
+                return editor;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class SheetCanvasTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+    void canvasStandsWhereTheSheetIsAndPaintsIt()
+    {
+        Fixture f;
+        f.standardSheet();
+        f.sheet->Picture1.setBackColor(rgb(255, 255, 255));
+        f.sheet->Picture1.move(-300, 420);
+        QCOMPARE(f.canvas->geometry().topLeft(), QPoint(-20, 28));
+        QCOMPARE(f.canvas->size(), QSize(1024, 768)); // sized to the screen at start-up
+
+        const QImage shown = f.canvas->grab().toImage();
+        QCOMPARE(shown.pixelColor(f.at(1000, 2000)), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(f.at(6000, 2000)), QColor(Qt::green));
+        QCOMPARE(shown.pixelColor(f.at(100, 100)), QColor(Qt::white));
+    }
+
+    void draggingFromOneTileToAnotherMovesTheSheetByThePointersDisplacement()
+    {
+        Fixture f;
+        f.standardSheet();
+        const QPointF before = f.sheetPlace();
+        const QPoint from = f.at(1000, 2000); // tile 1
+        const QPoint to = f.at(7000, 3000);   // tile 2
+        f.drag(from, to);
+
+        const QPointF moved = QPointF(to - from) * 15;
+        QCOMPARE(f.sheetPlace(), before + moved);
+        QCOMPARE(f.sheet->Imagex.at(1).left(), 210.0);
+        QCOMPARE(f.sheet->Imagex.at(2).left(), 5130.0);
+        QCOMPARE(f.sheet->Imagex.at(3).top(), 4670.0);
+        QCOMPARE(f.app->dragSource(), nullptr);
+        QCOMPARE(f.canvas->pos(),
+                 QPoint(qRound(f.sheetPlace().x() / 15), qRound(f.sheetPlace().y() / 15)));
+    }
+
+    void droppingOnTheSheetOrTheWindowBackground()
+    {
+        Fixture f;
+        f.standardSheet();
+        // Empty sheet to empty sheet.
+        const QPoint from = f.at(10500, 400);
+        const QPoint to = f.at(11000, 600);
+        f.drag(from, to);
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120) + QPointF(to - from) * 15);
+
+        // From the sheet up onto the window's strip above it: the sheet's top follows the
+        // pointer, less the grabbed point's height on the sheet.
+        QTest::mousePress(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(10500, 600));
+        QTest::mouseMove(f.canvas, f.at(10500, 500));
+        // The canvas holds the pointer from the press on, wherever it goes.
+        const QPoint windowPoint = f.canvas->mapFrom(&f.clientArea, QPoint(700, 10));
+        QTest::mouseMove(f.canvas, windowPoint);
+        QTest::mouseRelease(f.canvas, Qt::LeftButton, Qt::NoModifier, windowPoint);
+        QCOMPARE(f.sheet->Picture1.top(), 10 * 15 - 600.0);
+        QCOMPARE(f.app->dragSource(), nullptr);
+    }
+
+    void dropsThatLeaveTheSheetWhereItWas_data()
+    {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<int>("button");
+        QTest::newRow("onto a caption") << QPointF(1000, 2000) << QPointF(500, 480) << 1;
+        QTest::newRow("onto the album title") << QPointF(1000, 2000) << QPointF(3600, 100) << 1;
+        QTest::newRow("onto the caption editor") << QPointF(1000, 2000) << QPointF(700, 550) << 1;
+        QTest::newRow("with the right button") << QPointF(1000, 2000) << QPointF(7000, 3000) << 2;
+        QTest::newRow("pressed on a caption") << QPointF(500, 480) << QPointF(7000, 3000) << 1;
+    }
+
+    void dropsThatLeaveTheSheetWhereItWas()
+    {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(int, button);
+        Fixture f;
+        f.standardSheet();
+        f.sheet->Label1.setVisible(true);
+        f.sheet->Label1.move(3000, 50);
+        f.sheet->Text1.move(600, 480);
+        f.sheet->Text1.setVisible(true);
+        f.sheet->Text1.bringToFront();
+        const QPointF before = f.sheetPlace();
+        f.drag(f.at(from.x(), from.y()), f.at(to.x(), to.y()),
+               button == 1 ? Qt::LeftButton : Qt::RightButton);
+        QCOMPARE(f.sheetPlace(), before);
+        QCOMPARE(f.app->dragSource(), nullptr);
+    }
+
+    void droppingOutsideTheWindowChangesNothing()
+    {
+        Fixture f;
+        f.standardSheet();
+        QTest::mousePress(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(1000, 2000));
+        QTest::mouseMove(f.canvas, f.at(1200, 2000));
+        QTest::mouseRelease(f.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(-2000, -2000));
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120));
+        QCOMPARE(f.app->dragSource(), nullptr);
+    }
+
+    void doubleClickOnATileSelectsItWithoutMovingTheSheet()
+    {
+        Fixture f;
+        f.standardSheet();
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(7000, 3000));
+
+        MainWindow& main = f.app->mainWindow();
+        QCOMPARE(main.Label2.caption(), QStringLiteral("2"));
+        QCOMPARE(main.indexn2, QStringLiteral("2"));
+        QVERIFY(main.Imagex0.picture() == f.sheet->Imagex.at(2).picture());
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120));
+        QCOMPARE(f.app->dragSource(), nullptr);
+        QCOMPARE(f.sheet->controls().back(), &f.sheet->Imagex.at(2));
+    }
+
+    void clickRaisesACaptionAndDoubleClickOpensItsEditor()
+    {
+        Fixture f;
+        f.standardSheet();
+        f.caption(2, QStringLiteral("caption two"), QPointF(5130, 800));
+        f.sheet->Imagex.at(2).bringToFront(); // the tile now covers its caption
+        Label& first = f.sheet->Labelx.at(1);
+        QTest::mouseClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(300, 500));
+        QCOMPARE(f.sheet->controls().back(), &first);
+
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(5200, 850));
+        QCOMPARE(f.sheet->indexn3, 0); // tile 2 lies over caption 2 there: not a caption
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(300, 500));
+        QCOMPARE(f.sheet->indexn3, 1);
+        QVERIFY(f.sheet->Text1.isVisible());
+        QLineEdit* editor = f.editorShowing(f.sheet->Text1);
+        QVERIFY(editor);
+        QVERIFY(!editor->hasFocus()); // the user clicks into it
+
+        QTest::mouseClick(editor, Qt::LeftButton);
+        QVERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        QCOMPARE(f.sheet->Text1.text(), QStringLiteral("abc"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(first.caption(), QStringLiteral("abc"));
+        QCOMPARE(f.sheet->Text1.text(), QString());
+        QVERIFY(!f.sheet->Text1.isVisible());
+        QVERIFY(editor->isHidden());
+        QCOMPARE(editor->text(), QString());
+    }
+
+    void doubleClickOnTheTitleOpensTheTitleEditorFilled()
+    {
+        Fixture f;
+        f.standardSheet();
+        f.sheet->Label1.setVisible(true);
+        f.sheet->Label1.move(3000, 50);
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(3200, 150));
+        QCOMPARE(f.app->module().titlesel, 1);
+        QLineEdit* editor = f.editorShowing(f.sheet->Text2);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), f.sheet->Label1.caption());
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120));
+    }
+
+    void tileMouseEventsAreRelativeToTheTileAndGoToThePressedTile()
+    {
+        Fixture f;
+        f.standardSheet();
+        QList<QVariantList> seen;
+        f.sheet->Imagex.on.mouseUp = [&](int tile, int button, double x, double y) {
+            seen.append({tile, button, x, y});
+        };
+        // Right press on tile 1, released over tile 2: the release goes to tile 1.
+        QTest::mousePress(f.canvas, Qt::RightButton, Qt::NoModifier, f.at(1005, 2010));
+        QTest::mouseRelease(f.canvas, Qt::RightButton, Qt::NoModifier, f.at(7005, 2010));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0], (QVariantList{1, RightButton, 7005.0 - 210, 2010.0 - 720}));
+    }
+};
+
+QTEST_MAIN(SheetCanvasTest)
+#include "sheet_canvas_test.moc"
