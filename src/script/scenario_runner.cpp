@@ -433,8 +433,11 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
                 QStringLiteral("expected %1 in %2, found %3").arg(args[0], args[1], found)};
     } else if (command == u"expect") {
         requireArguments(args, 2, 2, QStringLiteral("expect PATH VALUE"));
+        // `$HERE` is the scenario's folder, so that full paths can be expected.
+        const QString expected =
+            QString(args[1]).replace(QStringLiteral("$HERE"), workingDirectory_);
         const auto actual = lookup(state(), args[0]);
-        if (args[1] == u"absent") {
+        if (expected == u"absent") {
             if (actual)
                 throw ScenarioError{QStringLiteral("expected %1 to be absent, found %2")
                                         .arg(args[0], describe(*actual))};
@@ -442,10 +445,10 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
         }
         if (!actual)
             throw ScenarioError{
-                QStringLiteral("expected %1 = %2, found nothing").arg(args[0], args[1])};
-        if (!matches(*actual, args[1]))
+                QStringLiteral("expected %1 = %2, found nothing").arg(args[0], expected)};
+        if (!matches(*actual, expected))
             throw ScenarioError{QStringLiteral("expected %1 = %2, found %3")
-                                    .arg(args[0], args[1], describe(*actual))};
+                                    .arg(args[0], expected, describe(*actual))};
     }
 }
 
