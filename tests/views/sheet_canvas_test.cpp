@@ -48,9 +48,12 @@ struct Fixture
     QWidget clientArea;
     desktop::SheetCanvas* canvas = nullptr;
 
-    Fixture()
+    // `photos`: sample pictures put in the working folder before start-up.
+    explicit Fixture(const QStringList& photos = {})
     {
-        QFile::copy(TAVRO_SAMPLES "/tavro01.INI", folder.filePath(QStringLiteral("tavro01.INI")));
+        const QStringList copied = QStringList(photos) << QStringLiteral("tavro01.INI");
+        for (const QString& name : copied)
+            QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
         files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
         services = std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
                                                        *files, pictures, events, modal});
@@ -93,6 +96,23 @@ struct Fixture
         tile(2, Qt::green, QRectF(5130, 720, 4800, 3600));
         tile(3, QColor(0, 0, 255), QRectF(210, 4670, 4800, 3600));
         caption(1, QStringLiteral("caption one"), QPointF(210, 440));
+    }
+
+    // The user selects every file of the main window's list and presses "選択決定".
+    void placeAllListedFiles()
+    {
+        MainWindow& main = app->mainWindow();
+        QList<int> all;
+        for (int i = 0; i < main.File1.items().size(); ++i)
+            all << i;
+        main.File1.setSelected(all);
+        main.Command7.userClick();
+        app->afterEvent();
+    }
+
+    QPoint centreOf(const Control& element) const
+    {
+        return at(element.left() + element.width() / 2, element.top() + element.height() / 2);
     }
 
     // A point of the sheet (twips) in canvas pixels.
@@ -165,6 +185,50 @@ private slots:
         QCOMPARE(f.app->dragSource(), nullptr);
         QCOMPARE(f.canvas->pos(),
                  QPoint(qRound(f.sheetPlace().x() / 15), qRound(f.sheetPlace().y() / 15)));
+    }
+
+    void placedPhotosDragTheSheetAndSelectByDoubleClick()
+    {
+        Fixture f({QStringLiteral("circles.jpg"), QStringLiteral("lighthouse.jpg"),
+                   QStringLiteral("stripes.jpg")});
+        f.placeAllListedFiles();
+        QCOMPARE(f.app->mainWindow().maxid, 3);
+        std::vector<QRectF> places;
+        for (int k = 1; k <= 3; ++k) {
+            const ImageElement& tile = f.sheet->Imagex.at(k);
+            places.emplace_back(tile.left(), tile.top(), tile.width(), tile.height());
+        }
+
+        const QPoint from = f.centreOf(f.sheet->Imagex.at(1));
+        const QPoint to = f.centreOf(f.sheet->Imagex.at(2));
+        f.drag(from, to);
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120) + QPointF(to - from) * 15);
+        for (int k = 1; k <= 3; ++k) {
+            const ImageElement& tile = f.sheet->Imagex.at(k);
+            QCOMPARE(QRectF(tile.left(), tile.top(), tile.width(), tile.height()), places[k - 1]);
+        }
+
+        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier,
+                           f.centreOf(f.sheet->Imagex.at(3)));
+        MainWindow& main = f.app->mainWindow();
+        QCOMPARE(main.Label2.caption(), QStringLiteral("3"));
+        QCOMPARE(main.indexn2, QStringLiteral("3"));
+        QVERIFY(main.Imagex0.picture().source().endsWith(QStringLiteral("stripes.jpg")));
+
+        // What the canvas shows of a tile is its photo.
+        const QImage shown = f.canvas->grab().toImage();
+        const ImageElement& tile = f.sheet->Imagex.at(3);
+        const QImage photo = tile.picture().displayImage().scaled(
+            qRound(tile.width() / 15), qRound(tile.height() / 15), Qt::IgnoreAspectRatio,
+            Qt::SmoothTransformation);
+        const QPoint corner = f.at(tile.left(), tile.top());
+        const QPoint inside(photo.width() / 3, photo.height() / 2);
+        const QColor expected = photo.pixelColor(inside);
+        const QColor actual = shown.pixelColor(corner + inside);
+        QVERIFY2(qAbs(expected.red() - actual.red()) < 24 &&
+                     qAbs(expected.green() - actual.green()) < 24 &&
+                     qAbs(expected.blue() - actual.blue()) < 24,
+                 qPrintable(expected.name() + QStringLiteral(" vs ") + actual.name()));
     }
 
     void droppingOnTheSheetOrTheWindowBackground()
