@@ -166,7 +166,8 @@ void SheetCanvas::mousePressEvent(QMouseEvent* event)
 {
     const int button = buttonCode(event->button());
     Control* target = targetAt(event->position().toPoint());
-    if (!button || !target)
+    // While the sheet is dragged no element sees the mouse.
+    if (!button || !target || sheetIsDragged())
         return;
     afterDoubleClick_ = false;
     pressed_ = SheetElementRef::of(*target);
@@ -201,15 +202,18 @@ void SheetCanvas::mouseMoveEvent(QMouseEvent* event)
 
 void SheetCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (sheetIsDragged()) {
+        // The drag ends with the left button's release: the drop takes the place of the
+        // release's own events.
+        if (!(event->buttons() & Qt::LeftButton)) {
+            pressed_ = {};
+            drop(event->globalPosition().toPoint());
+        }
+        return;
+    }
     const SheetElementRef pressed = pressed_;
     if (!event->buttons())
         pressed_ = {};
-    if (sheetIsDragged()) {
-        // The drag ends with the release: the drop takes the place of the release's own
-        // events.
-        drop(event->globalPosition().toPoint());
-        return;
-    }
     const int button = buttonCode(event->button());
     if (!button || pressed.isEmpty())
         return;

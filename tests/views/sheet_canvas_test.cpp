@@ -123,12 +123,42 @@ struct Fixture
 
     QPointF sheetPlace() const { return QPointF(sheet->Picture1.left(), sheet->Picture1.top()); }
 
+    // The mouse as the window system reports it, so that the toolkit routes each event
+    // (the press grabs the pointer, a second click becomes a double-click). Points are
+    // in `widget`'s pixels, the canvas by default.
+    QPoint inWindow(QPoint point, QWidget* widget) const
+    {
+        widget = widget ? widget : canvas;
+        return widget->mapTo(widget->window(), point);
+    }
+    QWindow* window() const { return clientArea.windowHandle(); }
+    void press(QPoint point, Qt::MouseButton button = Qt::LeftButton, QWidget* widget = nullptr)
+    {
+        QTest::mousePress(window(), button, Qt::NoModifier, inWindow(point, widget));
+    }
+    void moveTo(QPoint point, QWidget* widget = nullptr)
+    {
+        QTest::mouseMove(window(), inWindow(point, widget));
+    }
+    void release(QPoint point, Qt::MouseButton button = Qt::LeftButton, QWidget* widget = nullptr)
+    {
+        QTest::mouseRelease(window(), button, Qt::NoModifier, inWindow(point, widget));
+    }
+    void click(QPoint point, QWidget* widget = nullptr)
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(point, widget));
+    }
+    void doubleClick(QPoint point)
+    {
+        QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(point, nullptr));
+    }
+
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(canvas, button, Qt::NoModifier, from);
-        QTest::mouseMove(canvas, (from + to) / 2);
-        QTest::mouseMove(canvas, to);
-        QTest::mouseRelease(canvas, button, Qt::NoModifier, to);
+        press(from, button);
+        moveTo((from + to) / 2);
+        moveTo(to);
+        release(to, button);
     }
 
     QLineEdit* editorShowing(const TextBox& box) const
@@ -208,12 +238,11 @@ private slots:
             QCOMPARE(QRectF(tile.left(), tile.top(), tile.width(), tile.height()), places[k - 1]);
         }
 
-        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier,
-                           f.centreOf(f.sheet->Imagex.at(3)));
+        f.doubleClick(f.centreOf(f.sheet->Imagex.at(2)));
         MainWindow& main = f.app->mainWindow();
-        QCOMPARE(main.Label2.caption(), QStringLiteral("3"));
-        QCOMPARE(main.indexn2, QStringLiteral("3"));
-        QVERIFY(main.Imagex0.picture().source().endsWith(QStringLiteral("stripes.jpg")));
+        QCOMPARE(main.Label2.caption(), QStringLiteral("2"));
+        QCOMPARE(main.indexn2, QStringLiteral("2"));
+        QVERIFY(main.Imagex0.picture().source().endsWith(QStringLiteral("lighthouse.jpg")));
 
         // What the canvas shows of a tile is its photo.
         const QImage shown = f.canvas->grab().toImage();
@@ -243,12 +272,11 @@ private slots:
 
         // From the sheet up onto the window's strip above it: the sheet's top follows the
         // pointer, less the grabbed point's height on the sheet.
-        QTest::mousePress(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(10500, 600));
-        QTest::mouseMove(f.canvas, f.at(10500, 500));
-        // The canvas holds the pointer from the press on, wherever it goes.
-        const QPoint windowPoint = f.canvas->mapFrom(&f.clientArea, QPoint(700, 10));
-        QTest::mouseMove(f.canvas, windowPoint);
-        QTest::mouseRelease(f.canvas, Qt::LeftButton, Qt::NoModifier, windowPoint);
+        f.press(f.at(10500, 600));
+        f.moveTo(f.at(10500, 500));
+        const QPoint windowPoint(700, 10);
+        f.moveTo(windowPoint, &f.clientArea);
+        f.release(windowPoint, Qt::LeftButton, &f.clientArea);
         QCOMPARE(f.sheet->Picture1.top(), 10 * 15 - 600.0);
         QCOMPARE(f.app->dragSource(), nullptr);
     }
@@ -288,9 +316,9 @@ private slots:
     {
         Fixture f;
         f.standardSheet();
-        QTest::mousePress(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(1000, 2000));
-        QTest::mouseMove(f.canvas, f.at(1200, 2000));
-        QTest::mouseRelease(f.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(-2000, -2000));
+        f.press(f.at(1000, 2000));
+        f.moveTo(f.at(1200, 2000));
+        f.release(QPoint(-2000, -2000));
         QCOMPARE(f.sheetPlace(), QPointF(0, 120));
         QCOMPARE(f.app->dragSource(), nullptr);
     }
@@ -299,7 +327,7 @@ private slots:
     {
         Fixture f;
         f.standardSheet();
-        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(7000, 3000));
+        f.doubleClick(f.at(7000, 3000));
 
         MainWindow& main = f.app->mainWindow();
         QCOMPARE(main.Label2.caption(), QStringLiteral("2"));
@@ -317,19 +345,19 @@ private slots:
         f.caption(2, QStringLiteral("caption two"), QPointF(5130, 800));
         f.sheet->Imagex.at(2).bringToFront(); // the tile now covers its caption
         Label& first = f.sheet->Labelx.at(1);
-        QTest::mouseClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(300, 500));
+        f.click(f.at(300, 500));
         QCOMPARE(f.sheet->controls().back(), &first);
 
-        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(5200, 850));
+        f.doubleClick(f.at(5200, 850));
         QCOMPARE(f.sheet->indexn3, 0); // tile 2 lies over caption 2 there: not a caption
-        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(300, 500));
+        f.doubleClick(f.at(300, 500));
         QCOMPARE(f.sheet->indexn3, 1);
         QVERIFY(f.sheet->Text1.isVisible());
         QLineEdit* editor = f.editorShowing(f.sheet->Text1);
         QVERIFY(editor);
         QVERIFY(!editor->hasFocus()); // the user clicks into it
 
-        QTest::mouseClick(editor, Qt::LeftButton);
+        f.click(editor->rect().center(), editor);
         QVERIFY(editor->hasFocus());
         QTest::keyClicks(editor, QStringLiteral("abc"));
         QCOMPARE(f.sheet->Text1.text(), QStringLiteral("abc"));
@@ -347,7 +375,7 @@ private slots:
         f.standardSheet();
         f.sheet->Label1.setVisible(true);
         f.sheet->Label1.move(3000, 50);
-        QTest::mouseDClick(f.canvas, Qt::LeftButton, Qt::NoModifier, f.at(3200, 150));
+        f.doubleClick(f.at(3200, 150));
         QCOMPARE(f.app->module().titlesel, 1);
         QLineEdit* editor = f.editorShowing(f.sheet->Text2);
         QVERIFY(editor);
@@ -364,8 +392,8 @@ private slots:
             seen.append({tile, button, x, y});
         };
         // Right press on tile 1, released over tile 2: the release goes to tile 1.
-        QTest::mousePress(f.canvas, Qt::RightButton, Qt::NoModifier, f.at(1005, 2010));
-        QTest::mouseRelease(f.canvas, Qt::RightButton, Qt::NoModifier, f.at(7005, 2010));
+        f.press(f.at(1005, 2010), Qt::RightButton);
+        f.release(f.at(7005, 2010), Qt::RightButton);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0], (QVariantList{1, RightButton, 7005.0 - 210, 2010.0 - 720}));
     }
