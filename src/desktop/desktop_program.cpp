@@ -1,12 +1,45 @@
 #include "desktop_program.h"
 
+#include "services/qt_service_set.h"
+#include "views/view_manager.h"
+
+#include "app/application.h"
+#include "platform/builtin_pictures.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+
+#include <exception>
 
 namespace tavro::desktop {
 
 int runDesktopProgram(QApplication& application)
 {
-    Q_UNUSED(application);
+    // The program ends when the application says so, not when a window closes.
+    application.setQuitOnLastWindowClosed(false);
+    application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().displayImage())));
+
+    QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    Services services = platform.bundle();
+    Application app(services);
+    ViewManager views(app);
+    platform.connectTo(views);
+    views.onEnded = [] { QCoreApplication::exit(0); };
+
+    try {
+        app.launch();
+    } catch (const std::exception& failure) {
+        qCritical("tavro: start-up failed: %s", failure.what());
+        return 1;
+    }
+    app.afterEvent();
+    // A failed start-up has shown its message and ended the program.
+    if (app.hasEnded())
+        return 0;
+    views.syncNow();
+    application.exec();
     return 0;
 }
 

@@ -1,11 +1,18 @@
 #include "form_snapshot.h"
 
+#include "views/form_client_area.h"
+#include "views/form_view.h"
+
+#include "platform/form.h"
+
 namespace tavro::desktop {
 
 QImage snapshotForm(Form& form)
 {
-    Q_UNUSED(form);
-    return QImage();
+    // Built, drawn and grabbed without ever being shown.
+    FormView view(form, nullptr, false);
+    view.syncFromState();
+    return view.clientArea()->grab().toImage();
 }
 
 } // namespace tavro::desktop

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace tavro::desktop {
+
+// The system clipboard; pictures go out at full resolution.
+class QtClipboard : public Clipboard
+{
+public:
+    void clear() override;
+    void setPicture(const Picture& picture) override;
+    Picture picture() override;
+};
+
+} // namespace tavro::desktop

@@ -1,0 +1,35 @@
+#include "qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tavro::desktop {
+
+int QtMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons)
+{
+    if (beforeShowing)
+        beforeShowing();
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (buttons == MessageButtons::OkCancel)
+        cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    // Esc and the close box answer Cancel where there is one, else OK.
+    box.setEscapeButton(cancel ? cancel : ok);
+    box.exec();
+    return cancel && box.clickedButton() == cancel ? AnswerCancel : AnswerOk;
+}
+
+QString QtFolderPicker::pickFolder(const QString& prompt)
+{
+    if (beforeShowing)
+        beforeShowing();
+    return QFileDialog::getExistingDirectory(nullptr, prompt, QString(), QFileDialog::ShowDirsOnly);
+}
+
+} // namespace tavro::desktop

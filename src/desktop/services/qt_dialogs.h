@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <functional>
+
+namespace tavro::desktop {
+
+// Message boxes as modal Qt message boxes with the program's own button texts.
+class QtMessageBoxes : public MessageBoxService
+{
+public:
+    int show(const QString& text, const QString& title, MessageButtons buttons) override;
+
+    // Runs before the box opens, so that the windows show the current state behind it.
+    std::function<void()> beforeShowing;
+};
+
+// The system's folder chooser; only folders can be chosen.
+class QtFolderPicker : public FolderPicker
+{
+public:
+    QString pickFolder(const QString& prompt) override;
+
+    std::function<void()> beforeShowing;
+};
+
+} // namespace tavro::desktop

@@ -1,0 +1,27 @@
+#include "qt_service_set.h"
+
+#include "views/view_manager.h"
+
+namespace tavro::desktop {
+
+QtServiceSet::QtServiceSet(const QString& workingDirectory, const QString& executableDirectory)
+    : files(workingDirectory, executableDirectory)
+{
+}
+
+void QtServiceSet::connectTo(ViewManager& views)
+{
+    messages.beforeShowing = [&views] { views.syncNow(); };
+    folderPicker.beforeShowing = [&views] { views.syncNow(); };
+    events.beforeProcessing = [&views] { views.syncNow(); };
+    modal.runLoop = [&views](Form& form) { views.runModal(form); };
+    timers.deliver = [&views](const std::function<void()>& tick) { views.deliver(tick); };
+}
+
+Services QtServiceSet::bundle()
+{
+    return Services{messages, folderPicker, clipboard, timers, screen,
+                    files,    pictures,     events,    modal};
+}
+
+} // namespace tavro::desktop

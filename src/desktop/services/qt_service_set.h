@@ -1,0 +1,37 @@
+#pragma once
+
+#include "services/qt_clipboard.h"
+#include "services/qt_dialogs.h"
+#include "services/qt_event_loop.h"
+#include "services/qt_screen.h"
+#include "services/qt_timers.h"
+
+#include "platform/image_file_loader.h"
+#include "platform/local_file_system.h"
+
+namespace tavro::desktop {
+
+class ViewManager;
+
+// The desktop program's platform services. Members are public so that a test can mix
+// them with scripted ones.
+struct QtServiceSet
+{
+    QtServiceSet(const QString& workingDirectory, const QString& executableDirectory);
+
+    // Dialogs, pending events, modal showing and timer ticks go through the views.
+    void connectTo(ViewManager& views);
+    Services bundle();
+
+    QtMessageBoxes messages;
+    QtFolderPicker folderPicker;
+    QtClipboard clipboard;
+    QtTimers timers;
+    QtScreen screen;
+    LocalFileSystem files;
+    ImageFileLoader pictures;
+    QtEventPump events;
+    QtModalHost modal;
+};
+
+} // namespace tavro::desktop

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QTimer;
+
+namespace tavro::desktop {
+
+// One QTimer per timer control, ticking on the user-interface thread.
+class QtTimers : public QObject, public TimerService
+{
+public:
+    ~QtTimers() override;
+
+    void start(const void* key, int intervalMs, std::function<void()> onTick) override;
+    void stop(const void* key) override;
+    bool isRunning(const void* key) const { return timers_.count(key) != 0; }
+
+    // Runs one tick as a user event (the program finishes the event after it).
+    std::function<void(const std::function<void()>&)> deliver;
+
+private:
+    struct Entry
+    {
+        QTimer* timer = nullptr;
+        std::function<void()> onTick;
+        bool ticking = false;
+    };
+    void tick(const void* key);
+
+    std::map<const void*, Entry> timers_;
+};
+
+} // namespace tavro::desktop

@@ -1,0 +1,309 @@
+#include "views/form_view.h"
+
+#include "views/form_client_area.h"
+#include "views/input_codes.h"
+#include "views/menu_bar_view.h"
+
+#include "platform/control.h"
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace tavro::desktop {
+namespace {
+
+constexpr std::size_t PendingLimit = 8;
+
+template <class T> bool consumePending(std::vector<T>& pending, const T& value)
+{
+    auto found = std::find(pending.begin(), pending.end(), value);
+    if (found == pending.end())
+        return false;
+    pending.erase(pending.begin(), found + 1);
+    return true;
+}
+
+template <class T> void remember(std::vector<T>& pending, const T& value)
+{
+    pending.push_back(value);
+    if (pending.size() > PendingLimit)
+        pending.erase(pending.begin());
+}
+
+Qt::WindowStates qtState(WindowState state)
+{
+    switch (state) {
+    case WindowState::Minimized:
+        return Qt::WindowMinimized;
+    case WindowState::Maximized:
+        return Qt::WindowMaximized;
+    case WindowState::Normal:
+        break;
+    }
+    return Qt::WindowNoState;
+}
+
+WindowState formState(Qt::WindowStates states)
+{
+    if (states & Qt::WindowMinimized)
+        return WindowState::Minimized;
+    if (states & Qt::WindowMaximized)
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+} // namespace
+
+FormView::FormView(Form& form, Deliver deliver, bool onScreen)
+    : form_(&form), deliver_(std::move(deliver)), onScreen_(onScreen), scale_(TwipsScale::of(form))
+{
+    setObjectName(form.name());
+    applyWindowFlags();
+    if (!form.menuBar().empty()) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+        menuBar_->setFont(
+            FontCatalog::qfont({QStringLiteral("MS UI Gothic"), 9, false}, scale_.dotsPerInch()));
+        menus_ = std::make_unique<MenuBarView>(*this, form, *menuBar_);
+    }
+    client_ = new FormClientArea(*this, this);
+    raisesSeen_ = form.raiseRequests();
+    if (onScreen_)
+        qApp->installEventFilter(this);
+}
+
+FormView::~FormView() = default;
+
+void FormView::deliver(const std::function<void()>& event)
+{
+    if (onScreen_ && form_ && deliver_)
+        deliver_(event);
+}
+
+void FormView::detach()
+{
+    form_ = nullptr;
+    if (onScreen_)
+        qApp->removeEventFilter(this);
+}
+
+void FormView::applyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    const Qt::WindowFlags titled =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    switch (form_->border()) {
+    case FormBorder::None:
+        // A borderless window that stays off the task bar is a tool window.
+        flags = (form_->showsInTaskbar() ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
+        break;
+    case FormBorder::Fixed:
+        flags = titled | (form_->hasCloseBox() ? Qt::WindowCloseButtonHint : Qt::WindowFlags());
+        break;
+    case FormBorder::Sizable:
+        flags = form_->hasCloseBox() ? Qt::Window : titled | Qt::WindowMinMaxButtonsHint;
+        break;
+    }
+    fixedSize_ = form_->border() != FormBorder::Sizable;
+    setWindowFlags(flags);
+}
+
+int FormView::menuBarHeight() const
+{
+    return menuBar_ ? menuBar_->heightForWidth(std::max(1, width())) : 0;
+}
+
+void FormView::layoutParts()
+{
+    const int menuHeight = menuBarHeight();
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), menuHeight);
+    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+}
+
+void FormView::syncFromState()
+{
+    if (!form_)
+        return;
+    scale_ = TwipsScale::of(*form_);
+    if (windowTitle() != form_->caption())
+        setWindowTitle(form_->caption());
+    if (menus_)
+        menus_->syncFromState();
+    client_->syncFromState(*form_);
+    applyGeometry();
+    applyPresence();
+}
+
+void FormView::applyGeometry()
+{
+    // A minimised or maximised window keeps the place the window system gives it.
+    if (onScreen_ && (form_->windowState() != WindowState::Normal ||
+                      (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))))
+        return;
+    const int clientWidth = std::max(1, scale_.pixelsX(form_->clientWidth()));
+    const int clientHeight = std::max(1, scale_.pixelsY(form_->clientHeight()));
+    const int menuHeight = menuBar_ ? menuBar_->heightForWidth(clientWidth) : 0;
+    const QSize outer(clientWidth, clientHeight + menuHeight);
+    applying_ = true;
+    if (size() != outer) {
+        remember(appliedSizes_, outer);
+        if (fixedSize_)
+            setFixedSize(outer);
+        else
+            resize(outer);
+    }
+    layoutParts();
+    const QPoint position(scale_.pixelsX(form_->left()), scale_.pixelsY(form_->top()));
+    if (onScreen_ && pos() != position) {
+        remember(appliedPositions_, position);
+        move(position);
+    }
+    applying_ = false;
+}
+
+void FormView::applyPresence()
+{
+    if (!onScreen_)
+        return;
+    applying_ = true;
+    const Qt::WindowModality modality = form_->isModal() ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        // Modality takes effect when the window is shown.
+        if (isVisible())
+            hide();
+        setWindowModality(modality);
+    }
+    if (!form_->isVisible()) {
+        if (isVisible())
+            hide();
+    } else {
+        const Qt::WindowStates wanted = qtState(form_->windowState());
+        const Qt::WindowStates shown = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+        if (shown != wanted)
+            setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | wanted);
+        if (!isVisible())
+            show();
+    }
+    applying_ = false;
+    if (form_->raiseRequests() != raisesSeen_) {
+        raisesSeen_ = form_->raiseRequests();
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    }
+}
+
+bool FormView::isUserEvent(const QEvent& event) const
+{
+    return onScreen_ && form_ && !applying_ && event.spontaneous() && isVisible() &&
+           form_->windowState() == WindowState::Normal &&
+           !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void FormView::closeEvent(QCloseEvent* event)
+{
+    // The form decides whether and how it closes.
+    event->ignore();
+    deliver([this] {
+        if (form_)
+            form_->userClose();
+    });
+}
+
+void FormView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!isUserEvent(*event))
+        return;
+    const QPoint at = pos();
+    if (at == QPoint(scale_.pixelsX(form_->left()), scale_.pixelsY(form_->top())) ||
+        consumePending(appliedPositions_, at))
+        return;
+    const Twips left = scale_.twipsX(at.x());
+    const Twips top = scale_.twipsY(at.y());
+    deliver([this, left, top] {
+        if (form_)
+            form_->userMove(left, top);
+    });
+}
+
+void FormView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+    if (!isUserEvent(*event))
+        return;
+    const QSize client = client_->size();
+    const QSize stateClient(scale_.pixelsX(form_->clientWidth()),
+                            scale_.pixelsY(form_->clientHeight()));
+    if (client == stateClient || consumePending(appliedSizes_, size()))
+        return;
+    // The outer size keeps the frame allowance the form counts with, so that its client
+    // area is the one shown.
+    const Twips width = scale_.twipsX(client.width()) + (form_->width() - form_->clientWidth());
+    const Twips height = scale_.twipsY(client.height()) + (form_->height() - form_->clientHeight());
+    deliver([this, width, height] {
+        if (form_)
+            form_->userResize(width, height);
+    });
+}
+
+void FormView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !onScreen_ || !form_ || applying_ ||
+        !isVisible())
+        return;
+    const WindowState state = formState(windowState());
+    if (state == form_->windowState())
+        return;
+    deliver([this, state] {
+        if (form_)
+            form_->userSetWindowState(state);
+    });
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
+    if (receiver->window() != this)
+        return false;
+    // A key goes first to the window's focus widget, then up its parents: take it once.
+    QWidget* focus = focusWidget();
+    if (receiver != (focus ? focus : this))
+        return false;
+    keyPressed(receiver, static_cast<const QKeyEvent&>(*event));
+    return false;
+}
+
+void FormView::keyPressed(QWidget* receiver, const QKeyEvent& event)
+{
+    const std::optional<int> key = keyCodeOf(event.key());
+    const std::optional<int> character = charCodeOf(event);
+    ControlView* focused = client_->controlViewOf(receiver);
+    const bool toForm = form_->previewsKeys() || !focused;
+    deliver([&] {
+        // The window sees the key first where it previews keys, then the control.
+        if (key && toForm && form_)
+            form_->userKeyDown(*key);
+        if (!focused || !form_)
+            return;
+        Control* control = focused->binding().control();
+        if (key && control && control->on.keyDown)
+            control->on.keyDown(*key);
+        control = focused->binding().control();
+        if (character && control && control->on.keyPress)
+            control->on.keyPress(*character);
+    });
+}
+
+} // namespace tavro::desktop

@@ -1,0 +1,71 @@
+#include "views/menu_bar_view.h"
+
+#include "views/widgets/text_look.h"
+
+#include "platform/form.h"
+#include "platform/menu.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tavro::desktop {
+
+MenuBarView::MenuBarView(ViewContext& context, Form& form, QMenuBar& bar) : context_(context)
+{
+    for (MenuItem* item : form.menuBar())
+        addItem(*item, &bar, nullptr);
+}
+
+void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
+{
+    QWidget* owner = bar ? static_cast<QWidget*>(bar) : static_cast<QWidget*>(menu);
+    QAction* action = nullptr;
+    if (!item.children().empty()) {
+        auto* sub = new QMenu(plainCaption(item.caption()), owner);
+        for (MenuItem* child : item.children())
+            addItem(*child, nullptr, sub);
+        action = sub->menuAction();
+    } else if (item.isSeparator()) {
+        action = new QAction(owner);
+        action->setSeparator(true);
+    } else {
+        action = new QAction(plainCaption(item.caption()), owner);
+        MenuItem* clicked = &item;
+        QObject::connect(action, &QAction::triggered, action, [this, clicked] {
+            context_.deliver([this, clicked] {
+                if (context_.form())
+                    clicked->userClick();
+            });
+        });
+    }
+    owner->addAction(action);
+    actions_[&item] = action;
+}
+
+void MenuBarView::syncFromState()
+{
+    for (auto& [item, action] : actions_) {
+        if (action->isVisible() != item->isVisible())
+            action->setVisible(item->isVisible());
+        if (item->isSeparator())
+            continue;
+        const QString caption = plainCaption(item->caption());
+        if (action->text() != caption)
+            action->setText(caption);
+        if (action->isEnabled() != item->isEnabled())
+            action->setEnabled(item->isEnabled());
+        // Only a ticked item is checkable, so unticked ones show no empty box.
+        if (action->isCheckable() != item->isChecked())
+            action->setCheckable(item->isChecked());
+        if (action->isChecked() != item->isChecked())
+            action->setChecked(item->isChecked());
+    }
+}
+
+QAction* MenuBarView::actionOf(const MenuItem& item) const
+{
+    auto found = actions_.find(const_cast<MenuItem*>(&item));
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+} // namespace tavro::desktop

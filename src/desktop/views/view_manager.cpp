@@ -1,0 +1,132 @@
+#include "views/view_manager.h"
+
+#include "views/form_view.h"
+
+#include "app/application.h"
+
+#include <QEventLoop>
+
+#include <algorithm>
+#include <exception>
+
+namespace tavro::desktop {
+
+ViewManager::ViewManager(Application& app) : app_(app)
+{
+    syncTimer_.setSingleShot(true);
+    syncTimer_.setInterval(0);
+    QObject::connect(&syncTimer_, &QTimer::timeout, [this] { syncNow(); });
+    app_.setChangeListener([this] { stateChanged(); });
+}
+
+ViewManager::~ViewManager()
+{
+    app_.setChangeListener(nullptr);
+    for (auto& [form, view] : views_) {
+        view->detach();
+        delete view;
+    }
+}
+
+bool ViewManager::isLoaded(const Form* form) const
+{
+    const std::vector<Form*> loaded = app_.loadedForms();
+    return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
+}
+
+void ViewManager::dropViewsOfDestroyedForms()
+{
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (app_.hasEnded() || !isLoaded(it->first)) {
+            FormView* view = it->second;
+            view->detach();
+            view->hide();
+            view->deleteLater();
+            it = views_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ViewManager::stateChanged()
+{
+    // A destroyed form is freed soon after: its view lets go of it right now.
+    dropViewsOfDestroyedForms();
+    for (const auto& watch : watchers_)
+        watch();
+    if (app_.hasEnded() && !endReported_) {
+        endReported_ = true;
+        if (onEnded)
+            onEnded();
+    }
+    if (!syncTimer_.isActive())
+        syncTimer_.start();
+}
+
+void ViewManager::syncNow()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    syncTimer_.stop();
+    dropViewsOfDestroyedForms();
+    if (!app_.hasEnded()) {
+        for (Form* form : app_.loadedForms()) {
+            FormView*& view = views_[form];
+            if (!view)
+                view = new FormView(
+                    *form, [this](const std::function<void()>& event) { deliver(event); }, true);
+            view->syncFromState();
+        }
+    }
+    syncing_ = false;
+}
+
+void ViewManager::deliver(const std::function<void()>& event)
+{
+    ++eventDepth_;
+    try {
+        event();
+    } catch (const std::exception& failure) {
+        qWarning("tavro: %s", failure.what());
+    }
+    --eventDepth_;
+    // Elements destroyed during the event are freed once no handler is running.
+    if (eventDepth_ == 0)
+        app_.afterEvent();
+}
+
+void ViewManager::runModal(Form& form)
+{
+    syncNow();
+    auto showing = [this, &form] {
+        return !app_.hasEnded() && isLoaded(&form) && form.isVisible();
+    };
+    if (!showing())
+        return;
+    QEventLoop loop;
+    watchers_.push_front([&] {
+        if (!showing())
+            loop.quit();
+    });
+    const auto watcher = watchers_.begin();
+    loop.exec(QEventLoop::DialogExec);
+    watchers_.erase(watcher);
+    syncNow();
+}
+
+FormView* ViewManager::viewOf(const Form& form) const
+{
+    auto found = views_.find(&form);
+    return found == views_.end() ? nullptr : found->second;
+}
+
+FormView* ViewManager::viewOf(const QString& formName) const
+{
+    if (const Form* form = app_.loadedForm(formName))
+        return viewOf(*form);
+    return nullptr;
+}
+
+} // namespace tavro::desktop

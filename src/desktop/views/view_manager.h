@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+#include <list>
+#include <map>
+
+namespace tavro {
+class Application;
+class Form;
+} // namespace tavro
+
+namespace tavro::desktop {
+
+class FormView;
+
+// Owns one window view per loaded form. The core reports every change; the views are
+// brought up to date once the change burst is over, and at once before anything modal
+// or a pass over pending events, so that the user always sees the current state.
+class ViewManager
+{
+public:
+    explicit ViewManager(Application& app);
+    ~ViewManager();
+    ViewManager(const ViewManager&) = delete;
+    ViewManager& operator=(const ViewManager&) = delete;
+
+    // Creates views for new forms, drops those of destroyed forms, redraws the rest.
+    void syncNow();
+    // Shows `form` modal: returns once it is hidden or destroyed (or the program ended).
+    void runModal(Form& form);
+    // Runs one user event on the core; failures of a step end the event, not the program.
+    void deliver(const std::function<void()>& event);
+
+    FormView* viewOf(const Form& form) const;
+    FormView* viewOf(const QString& formName) const;
+
+    // Called once when the application has ended.
+    std::function<void()> onEnded;
+
+private:
+    void stateChanged();
+    void dropViewsOfDestroyedForms();
+    bool isLoaded(const Form* form) const;
+
+    Application& app_;
+    std::map<const Form*, FormView*> views_;
+    std::list<std::function<void()>> watchers_;
+    QTimer syncTimer_;
+    int eventDepth_ = 0;
+    bool syncing_ = false;
+    bool endReported_ = false;
+};
+
+} // namespace tavro::desktop

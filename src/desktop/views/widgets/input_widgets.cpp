@@ -1,0 +1,125 @@
+#include "views/widgets/input_widgets.h"
+
+#include "views/widgets/text_look.h"
+
+#include "platform/controls.h"
+
+namespace tavro::desktop {
+
+ButtonWidget::ButtonWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QPushButton(parent), ControlView(context, control)
+{
+    connect(this, &QPushButton::clicked, this,
+            [this] { binding().deliver([](Control& button) { button.userClick(); }); });
+}
+
+void ButtonWidget::syncFromState(Control& control)
+{
+    const auto& button = static_cast<const Button&>(control);
+    const QString caption = plainCaption(button.caption());
+    if (text() != caption)
+        setText(caption);
+    const TwipsScale scale = binding().context().scale();
+    if (button.isGraphical()) {
+        applyTextLook(*this, button, scale, QPalette::Button, QPalette::ButtonText);
+    } else {
+        const QFont font = FontCatalog::qfont(button.font(), scale.dotsPerInch());
+        if (this->font() != font)
+            setFont(font);
+    }
+}
+
+CheckBoxWidget::CheckBoxWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QCheckBox(parent), ControlView(context, control)
+{
+    setAutoFillBackground(true);
+    // The state toggles the value; the sync that follows shows it.
+    connect(this, &QCheckBox::clicked, this,
+            [this] { binding().deliver([](Control& box) { box.userClick(); }); });
+}
+
+void CheckBoxWidget::syncFromState(Control& control)
+{
+    const auto& box = static_cast<const CheckBox&>(control);
+    const QString caption = plainCaption(box.caption());
+    if (text() != caption)
+        setText(caption);
+    applyTextLook(*this, box, binding().context().scale(), QPalette::Window, QPalette::WindowText);
+    const Qt::CheckState state = box.value() == 1   ? Qt::Checked
+                                 : box.value() == 2 ? Qt::PartiallyChecked
+                                                    : Qt::Unchecked;
+    setTristate(state == Qt::PartiallyChecked);
+    if (checkState() != state)
+        setCheckState(state);
+}
+
+TextBoxWidget::TextBoxWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QLineEdit(parent), ControlView(context, control)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        binding().deliver([&typed](Control& box) { static_cast<TextBox&>(box).setText(typed); });
+    });
+}
+
+void TextBoxWidget::syncFromState(Control& control)
+{
+    const auto& box = static_cast<const TextBox&>(control);
+    applyTextLook(*this, box, binding().context().scale(), QPalette::Base, QPalette::Text);
+    if (text() != box.text())
+        setText(box.text());
+}
+
+ComboBoxWidget::ComboBoxWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QComboBox(parent), ControlView(context, control)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& typed) { userSetText(typed); });
+    connect(this, &QComboBox::textActivated, this,
+            [this](const QString& picked) { userSetText(picked); });
+}
+
+void ComboBoxWidget::userSetText(const QString& text)
+{
+    if (syncing_)
+        return;
+    binding().deliver([&text](Control& box) { static_cast<ComboBox&>(box).setText(text); });
+}
+
+void ComboBoxWidget::syncFromState(Control& control)
+{
+    const auto& box = static_cast<const ComboBox&>(control);
+    syncing_ = true;
+    applyTextLook(*this, box, binding().context().scale(), QPalette::Base, QPalette::Text);
+    if (box.items() != items_) {
+        items_ = box.items();
+        clear();
+        addItems(items_);
+    }
+    if (currentText() != box.text()) {
+        // The list opens at the item the text names, as arrow keys step from it.
+        const int item = findText(box.text());
+        if (item >= 0 && currentIndex() != item)
+            setCurrentIndex(item);
+        setEditText(box.text());
+    }
+    syncing_ = false;
+}
+
+FrameWidget::FrameWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QGroupBox(parent), ControlView(context, control)
+{
+    setAutoFillBackground(true);
+}
+
+void FrameWidget::syncFromState(Control& control)
+{
+    const auto& frame = static_cast<const Frame&>(control);
+    if (title() != frame.caption())
+        setTitle(frame.caption());
+    applyTextLook(*this, frame, binding().context().scale(), QPalette::Window,
+                  QPalette::WindowText);
+}
+
+} // namespace tavro::desktop

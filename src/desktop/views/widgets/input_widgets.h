@@ -1,0 +1,65 @@
+#pragma once
+
+#include "views/control_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tavro::desktop {
+
+// A command button; a graphical one shows its back colour.
+class ButtonWidget : public QPushButton, public ControlView
+{
+public:
+    ButtonWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+};
+
+// A check box; a click toggles the value in the state, which the box then shows.
+class CheckBoxWidget : public QCheckBox, public ControlView
+{
+public:
+    CheckBoxWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+};
+
+// A text box; what the user types goes to the state as it is typed.
+class TextBoxWidget : public QLineEdit, public ControlView
+{
+public:
+    TextBoxWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+};
+
+// An editable combo box: typing and picking an item both set its text.
+class ComboBoxWidget : public QComboBox, public ControlView
+{
+public:
+    ComboBoxWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+
+private:
+    void userSetText(const QString& text);
+
+    QStringList items_;
+    bool syncing_ = false;
+};
+
+// A frame with its caption; the controls inside it are placed relative to it.
+class FrameWidget : public QGroupBox, public ControlView
+{
+public:
+    FrameWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    QWidget* childHost() override { return this; }
+    void syncFromState(Control& control) override;
+};
+
+} // namespace tavro::desktop

@@ -1,0 +1,149 @@
+#include "views/widgets/list_widgets.h"
+
+#include "views/widgets/text_look.h"
+
+#include "platform/errors.h"
+#include "platform/list_controls.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace tavro::desktop {
+namespace {
+
+const QString UpEntry = QStringLiteral("..");
+
+} // namespace
+
+FileListWidget::FileListWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QListWidget(parent), ControlView(context, control)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] { userSelected(); });
+    connect(this, &QListWidget::itemClicked, this,
+            [this] { binding().deliver([](Control& list) { list.userClick(); }); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this] { binding().deliver([](Control& list) { list.userDblClick(); }); });
+}
+
+void FileListWidget::userSelected()
+{
+    if (syncing_)
+        return;
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    binding().deliver([&rows](Control& list) { static_cast<FileList&>(list).setSelected(rows); });
+}
+
+void FileListWidget::syncFromState(Control& control)
+{
+    const auto& list = static_cast<const FileList&>(control);
+    syncing_ = true;
+    applyTextLook(*this, list, binding().context().scale(), QPalette::Base, QPalette::Text);
+    if (list.items() != items_) {
+        items_ = list.items();
+        clear();
+        addItems(items_);
+    }
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        const bool selected = list.isSelected(row);
+        if (entry->isSelected() != selected)
+            entry->setSelected(selected);
+    }
+    syncing_ = false;
+}
+
+FolderListWidget::FolderListWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QWidget(parent), ControlView(context, control), pathLine_(new QLabel(this)),
+      entries_(new QListWidget(this))
+{
+    pathLine_->setAutoFillBackground(true);
+    pathLine_->setContentsMargins(4, 1, 4, 1);
+    entries_->setSelectionMode(QAbstractItemView::SingleSelection);
+    entries_->setIconSize(QSize(16, 16));
+    // itemActivated covers the double-click and Enter.
+    connect(entries_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { open(item); });
+    connect(entries_, &QListWidget::itemClicked, this,
+            [this] { binding().deliver([](Control& list) { list.userClick(); }); });
+}
+
+QString FolderListWidget::folderOf(const QString& path, const QString& entry)
+{
+    if (entry == UpEntry)
+        return QDir::cleanPath(path + QStringLiteral("/.."));
+    return QDir::cleanPath(path + QLatin1Char('/') + entry);
+}
+
+void FolderListWidget::open(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString target = folderOf(path_, item->text());
+    // A folder that cannot be read leaves the list where it was.
+    binding().deliver([&target](Control& list) {
+        skipOnFailure([&] { static_cast<FolderList&>(list).setPath(target); });
+    });
+}
+
+void FolderListWidget::resizeEvent(QResizeEvent*)
+{
+    const int lineHeight = pathLine_->sizeHint().height();
+    pathLine_->setGeometry(0, 0, width(), lineHeight);
+    entries_->setGeometry(0, lineHeight, width(), std::max(0, height() - lineHeight));
+}
+
+void FolderListWidget::syncFromState(Control& control)
+{
+    const auto& list = static_cast<const FolderList&>(control);
+    const TwipsScale scale = binding().context().scale();
+    applyTextLook(*entries_, list, scale, QPalette::Base, QPalette::Text);
+    applyTextLook(*pathLine_, list, scale, QPalette::Window, QPalette::WindowText);
+    if (list.path() == path_ && list.items() == items_)
+        return;
+    path_ = list.path();
+    items_ = list.items();
+    pathLine_->setText(QDir::toNativeSeparators(path_));
+    pathLine_->setToolTip(pathLine_->text());
+    entries_->clear();
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    if (!path_.isEmpty() && !QDir(path_).isRoot())
+        entries_->addItem(
+            new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent), UpEntry));
+    for (const QString& name : items_)
+        entries_->addItem(new QListWidgetItem(folderIcon, name));
+    resizeEvent(nullptr);
+}
+
+DriveListWidget::DriveListWidget(ViewContext& context, Control& control, QWidget* parent)
+    : QComboBox(parent), ControlView(context, control)
+{
+    connect(this, &QComboBox::textActivated, this, [this](const QString& picked) {
+        binding().deliver(
+            [&picked](Control& list) { static_cast<DriveList&>(list).setDrive(picked); });
+    });
+}
+
+void DriveListWidget::syncFromState(Control& control)
+{
+    const auto& list = static_cast<const DriveList&>(control);
+    applyTextLook(*this, list, binding().context().scale(), QPalette::Base, QPalette::Text);
+    const QSignalBlocker quiet(this);
+    if (list.items() != items_) {
+        items_ = list.items();
+        clear();
+        addItems(items_);
+    }
+    const int current = static_cast<int>(items_.indexOf(list.drive()));
+    if (currentIndex() != current)
+        setCurrentIndex(current);
+}
+
+} // namespace tavro::desktop

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "views/control_view.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+class QLabel;
+
+namespace tavro::desktop {
+
+// A file list with extended selection (click, shift-click range, control-click toggle);
+// the entries and the selection are those of the state.
+class FileListWidget : public QListWidget, public ControlView
+{
+public:
+    FileListWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+
+private:
+    void userSelected();
+
+    QStringList items_;
+    bool syncing_ = false;
+};
+
+// A folder list: the folder shown on top, then ".." to go up and its subfolders.
+// Double-click or Enter opens an entry.
+class FolderListWidget : public QWidget, public ControlView
+{
+public:
+    FolderListWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+
+    QListWidget* entries() const { return entries_; }
+    // The folder an entry of the list leads to.
+    static QString folderOf(const QString& path, const QString& entry);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void open(QListWidgetItem* item);
+
+    QLabel* pathLine_;
+    QListWidget* entries_;
+    QString path_;
+    QStringList items_;
+};
+
+// A drive list: picking a drive sets it in the state.
+class DriveListWidget : public QComboBox, public ControlView
+{
+public:
+    DriveListWidget(ViewContext& context, Control& control, QWidget* parent);
+    QWidget* widget() override { return this; }
+    void syncFromState(Control& control) override;
+
+private:
+    QStringList items_;
+};
+
+} // namespace tavro::desktop

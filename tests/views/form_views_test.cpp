@@ -1,0 +1,405 @@
+// The window views of the desktop program: what they show comes from the state, and
+// what the user does with real widgets (menus, keys, clicks, typing) reaches the core.
+
+#include "program_fixture.h"
+
+#include "sheet_canvas.h"
+#include "views/widgets/list_widgets.h"
+
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
+#include "sheet/sheet_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+
+#include <set>
+
+using namespace tavro;
+using namespace tavro::desktop;
+
+namespace {
+
+QStringList menuTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+int distinctColours(const QImage& image, const QRect& area)
+{
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+} // namespace
+
+class FormViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mainWindowShowsItsMenuFromTheState();
+    void choosingMenuItemsClicksThem();
+    void functionKeysSwitchBetweenTheTwoWindows();
+    void settingsDialogAppliesTypedAndPickedValues();
+    void fileListClicksSelectAndPlacementShowsTiles();
+    void folderListOpensFoldersByDoubleClickAndEnter();
+    void swatchClickColoursAndDropsTheColourWindow();
+    void closingTheSheetWindowEndsTheProgram();
+    void windowsFollowStateGeometryAndVisibility();
+};
+
+void FormViewsTest::mainWindowShowsItsMenuFromTheState()
+{
+    RunningProgram program;
+    FormView* main = program.view("Form1");
+    QVERIFY(main);
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->windowTitle(), QStringLiteral("操作メニュ【Tavro】"));
+    QVERIFY(main->windowFlags() & Qt::FramelessWindowHint);
+    // Every other window exists hidden after start-up.
+    QVERIFY(program.view("Form2") && !program.view("Form2")->isVisible());
+
+    QCOMPARE(menuTexts(main->menuBar()->actions()),
+             QStringList({"ファイル", "  見出し", "  サイズ", "  スライドショー（1枚表示）", "",
+                          "オプション ", ""}));
+    QMenu* file = main->menuBar()->actions().at(0)->menu();
+    QCOMPARE(menuTexts(file->actions()),
+             QStringList({"閉じる", "-", "保存（一枚画像BMP形式）", "-", "保存（組写真Bmp形式）",
+                          "-", "組写真のアルバム化", "-", "クリップボードへ転送",
+                          "クリップボードから一枚画像フォームへ取込み"}));
+    QMenu* size = main->menuBar()->actions().at(2)->menu();
+    QCOMPARE(menuTexts(size->actions()).mid(7),
+             QStringList({"12000x9000", "-", "組み写真一覧台紙幅", "-", "横幅間隔"}));
+    QCOMPARE(menuTexts(program.action("m22")->menu()->actions()),
+             QStringList({"各写真幅に合わせる", "等間隔"}));
+
+    // Start-up ticks; unticked items show no tick box at all.
+    const struct
+    {
+        const char* name;
+        int index;
+        bool ticked;
+    } ticks[] = {{"m11", 0, true},  {"m11", 1, false},    {"al11", 0, true},
+                 {"m121", 0, true}, {"m131", 0, true},    {"m141", 0, true},
+                 {"m21", 3, true},  {"m21", 0, false},    {"scwid11", 0, true},
+                 {"m221", 0, true}, {"m711", 1, true},    {"m711", 0, false},
+                 {"m731", 2, true}, {"shows11", 0, true}, {"shows11", 5, false}};
+    for (const auto& tick : ticks) {
+        QAction* action = program.action(tick.name, tick.index);
+        QVERIFY2(action, tick.name);
+        QCOMPARE(action->isChecked(), tick.ticked);
+        QCOMPARE(action->isCheckable(), tick.ticked);
+    }
+    QVERIFY(!program.action("m6")->isEnabled());
+    QVERIFY(program.action("m8")->isEnabled());
+}
+
+void FormViewsTest::choosingMenuItemsClicksThem()
+{
+    RunningProgram program;
+    program.action("m21", 0)->trigger();
+    program.settle();
+    QVERIFY(program.menu("m21", 0).isChecked());
+    QVERIFY(!program.menu("m21", 3).isChecked());
+    QVERIFY(program.action("m21", 0)->isChecked());
+    QVERIFY(!program.action("m21", 3)->isChecked());
+    QVERIFY(!program.action("m21", 3)->isCheckable());
+
+    // Choosing the ticked item again keeps the tick the state keeps.
+    program.action("m21", 0)->trigger();
+    program.settle();
+    QVERIFY(program.action("m21", 0)->isChecked());
+
+    // "閉じる" ends the program at once.
+    bool ended = false;
+    program.views->onEnded = [&ended] { ended = true; };
+    QPointer<FormView> main = program.view("Form1");
+    program.action("f11", 0)->trigger();
+    QVERIFY(ended);
+    QVERIFY(program.app->hasEnded());
+    QVERIFY(!main->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(main.isNull());
+}
+
+void FormViewsTest::functionKeysSwitchBetweenTheTwoWindows()
+{
+    RunningProgram program;
+    MainWindow& main = program.app->mainWindow();
+    SheetWindow& sheet = program.app->sheetWindow();
+    sheet.show();
+    main.setWindowState(WindowState::Minimized);
+    program.settle();
+    FormView* mainView = program.view("Form1");
+    FormView* sheetView = program.view("Form2");
+    QVERIFY(sheetView->isVisible());
+    QVERIFY(mainView->windowState() & Qt::WindowMinimized);
+
+    const int raises = main.raiseRequests();
+    program.pressKey(sheetView, Qt::Key_F1);
+    QCOMPARE(main.windowState(), WindowState::Normal);
+    QCOMPARE(main.raiseRequests(), raises + 1);
+    QVERIFY(!(mainView->windowState() & Qt::WindowMinimized));
+
+    // The main window sees F2 before the text box that has the focus.
+    sheet.setWindowState(WindowState::Minimized);
+    program.settle();
+    program.widget("Form1", "Text1")->setFocus();
+    QCOMPARE(mainView->focusWidget(), program.widget("Form1", "Text1"));
+    program.pressKey(mainView, Qt::Key_F2);
+    QCOMPARE(sheet.windowState(), WindowState::Normal);
+    QVERIFY(!(sheetView->windowState() & Qt::WindowMinimized));
+    // The key went on to the text box, which typed nothing.
+    QCOMPARE(main.Text1.text(), QStringLiteral("4800"));
+
+    // Other keys leave the windows alone.
+    sheet.setWindowState(WindowState::Minimized);
+    program.pressKey(mainView, Qt::Key_F3);
+    program.pressKey(mainView, Qt::Key_Escape);
+    QCOMPARE(sheet.windowState(), WindowState::Minimized);
+}
+
+void FormViewsTest::settingsDialogAppliesTypedAndPickedValues()
+{
+    RunningProgram program;
+    QVERIFY(!program.view("Form7")->isVisible());
+    program.action("deteil1")->trigger();
+    program.settle();
+    FormView* dialog = program.view("Form7");
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("詳細設定"));
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
+
+    auto* top = qobject_cast<QComboBox*>(program.widget("Form7", "Combo1"));
+    auto* across = qobject_cast<QComboBox*>(program.widget("Form7", "Combo2"));
+    QVERIFY(top && across);
+    QCOMPARE(top->currentText(), QStringLiteral("720"));
+    QCOMPARE(top->count(), 9);
+    // The boxes sit in their frames.
+    QCOMPARE(top->parentWidget(), program.widget("Form7", "Frame1"));
+
+    top->lineEdit()->selectAll();
+    QTest::keyClicks(top->lineEdit(), QStringLiteral("900"));
+    QCOMPARE(program.app->settingsDialog().Combo1.text(), QStringLiteral("900"));
+    // An arrow key picks the next item of the list.
+    QTest::keyClick(across, Qt::Key_Down);
+    QCOMPARE(program.app->settingsDialog().Combo2.text(), QStringLiteral("160"));
+    program.settle();
+
+    auto* ok = qobject_cast<QPushButton*>(program.widget("Form7", "Command1"));
+    QCOMPARE(ok->text(), QStringLiteral("ＯＫ"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    program.settle();
+    QCOMPARE(program.app->module().topmargin, int16_t(900));
+    QCOMPARE(program.app->module().xgap, int16_t(160));
+    QCOMPARE(program.app->module().ygap, int16_t(350));
+    QVERIFY(!program.app->settingsDialog().isVisible());
+    QVERIFY(!dialog->isVisible());
+}
+
+void FormViewsTest::fileListClicksSelectAndPlacementShowsTiles()
+{
+    RunningProgram program(
+        {"balloon.gif", "circles.jpg", "flower.ico", "stripes.jpg", "waves.bmp"});
+    MainWindow& main = program.app->mainWindow();
+    auto* list = qobject_cast<QListWidget*>(program.widget("Form1", "File1"));
+    QVERIFY(list);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    QCOMPARE(shown, main.File1.items());
+    QCOMPARE(shown.size(), 5);
+
+    const struct
+    {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selected;
+    } clicks[] = {
+        {0, Qt::NoModifier, {0}},
+        {2, Qt::ControlModifier, {0, 2}},
+        {4, Qt::ShiftModifier, {0, 2, 3, 4}}, // a range from the last click
+        {3, Qt::ControlModifier, {0, 2, 4}},  // control toggles one entry
+        {1, Qt::NoModifier, {1}},
+    };
+    for (const auto& click : clicks) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, click.modifiers,
+                          list->visualItemRect(list->item(click.row)).center());
+        program.settle();
+        QCOMPARE(main.File1.selected(), click.selected);
+    }
+    // A selection made by a command shows in the list.
+    main.File1.setSelected({1, 2});
+    program.settle();
+    QCOMPARE(list->selectedItems().size(), 2);
+    QVERIFY(list->item(1)->isSelected() && list->item(2)->isSelected());
+
+    QTest::mouseClick(program.widget("Form1", "Command7"), Qt::LeftButton);
+    program.settle();
+    QCOMPARE(main.maxid, int16_t(2));
+    FormView* sheetView = program.view("Form2");
+    QVERIFY(sheetView->isVisible());
+    auto* canvas = dynamic_cast<SheetCanvas*>(program.widget("Form2", "Picture1"));
+    QVERIFY(canvas);
+    QVERIFY(canvas->isVisible());
+    QCOMPARE(canvas->parentWidget(), sheetView->clientArea());
+
+    // The tiles show their pictures, not the bare sheet.
+    const QImage shot = canvas->grab().toImage();
+    const TwipsScale scale = TwipsScale::of(program.app->sheetWindow());
+    for (int k : {1, 2}) {
+        const ImageElement& tile = program.app->sheetWindow().Imagex.at(k);
+        const QRect box = scale.pixelRect(tile.left(), tile.top(), tile.width(), tile.height())
+                              .intersected(shot.rect());
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(distinctColours(shot, box.adjusted(2, 2, -2, -2)) > 16,
+                 qPrintable(QString::number(k)));
+    }
+}
+
+void FormViewsTest::folderListOpensFoldersByDoubleClickAndEnter()
+{
+    RunningProgram program;
+    QDir(program.folder.path()).mkdir(QStringLiteral("inner"));
+    QDir(program.folder.path()).mkdir(QStringLiteral("vanishing"));
+    QFile::copy(QStringLiteral(TAVRO_SAMPLES "/waves.bmp"),
+                program.folder.filePath(QStringLiteral("inner/waves.bmp")));
+    MainWindow& main = program.app->mainWindow();
+    const QString start = main.Dir1.path();
+    main.Dir1.setPath(start); // read the new subfolders
+    program.settle();
+
+    auto* folders = dynamic_cast<FolderListWidget*>(program.controlView("Form1", "Dir1"));
+    QVERIFY(folders);
+    QListWidget* entries = folders->entries();
+    auto rowOf = [entries](const QString& text) {
+        const auto found = entries->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    QVERIFY(rowOf(QStringLiteral("..")));
+    QVERIFY(folders->findChild<QLabel*>()->text().endsWith(QDir(start).dirName()));
+
+    QListWidgetItem* inner = rowOf(QStringLiteral("inner"));
+    QVERIFY(inner);
+    // A double-click is a click followed by the second press.
+    const QPoint innerPoint = entries->visualItemRect(inner).center();
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, innerPoint);
+    QTest::mouseDClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, innerPoint);
+    program.settle();
+    const QString innerPath = QDir::cleanPath(start + QStringLiteral("/inner"));
+    QCOMPARE(main.Dir1.path(), innerPath);
+    QCOMPARE(main.File1.path(), innerPath);
+    QCOMPARE(main.File1.items(), QStringList({"waves.bmp"}));
+    QCOMPARE(main.Label4.caption(), innerPath);
+
+    // Enter on ".." goes back up.
+    entries->setCurrentItem(rowOf(QStringLiteral("..")));
+    QTest::keyClick(entries, Qt::Key_Return);
+    program.settle();
+    QCOMPARE(main.Dir1.path(), start);
+
+    // A folder gone since the list was read leaves the lists where they are.
+    QDir(program.folder.path()).rmdir(QStringLiteral("vanishing"));
+    entries->setCurrentItem(rowOf(QStringLiteral("vanishing")));
+    QTest::keyClick(entries, Qt::Key_Return);
+    program.settle();
+    QCOMPARE(main.Dir1.path(), start);
+    QCOMPARE(main.File1.path(), start);
+}
+
+void FormViewsTest::swatchClickColoursAndDropsTheColourWindow()
+{
+    RunningProgram program;
+    program.action("m72")->trigger();
+    program.settle();
+    QPointer<FormView> colours = program.view("Form4");
+    QVERIFY(colours && colours->isVisible());
+    QWidget* red = program.widget("Form4", "Labelx", 12);
+    QVERIFY(red && red->isVisible());
+    // Edges are rounded: 3480..3760 twips across is 232..251 pixels.
+    QCOMPARE(red->geometry(), QRect(232, 16, 19, 16));
+
+    QTest::mouseClick(red, Qt::LeftButton);
+    QCOMPARE(program.app->mainWindow().Label11.backColor(), rgb(255, 0, 0));
+    QCOMPARE(program.app->sheetWindow().backColor(), rgb(255, 0, 0));
+    QVERIFY(!program.app->isLoaded(4));
+    program.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(colours.isNull());
+
+    // Opened again, the window is built anew.
+    program.action("m72")->trigger();
+    program.settle();
+    QVERIFY(program.view("Form4") && program.view("Form4")->isVisible());
+}
+
+void FormViewsTest::closingTheSheetWindowEndsTheProgram()
+{
+    RunningProgram program;
+    bool ended = false;
+    program.views->onEnded = [&ended] { ended = true; };
+    program.app->sheetWindow().show();
+    program.settle();
+    QPointer<FormView> sheetView = program.view("Form2");
+    QPointer<FormView> mainView = program.view("Form1");
+    // The view leaves the decision to the form.
+    QVERIFY(!sheetView->close());
+    QVERIFY(program.app->hasEnded());
+    QVERIFY(ended);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(sheetView.isNull());
+    QVERIFY(mainView.isNull());
+}
+
+void FormViewsTest::windowsFollowStateGeometryAndVisibility()
+{
+    RunningProgram program;
+    MainWindow& main = program.app->mainWindow();
+    FormView* mainView = program.view("Form1");
+    // Left and top are the outer corner; the client area is the form's client size.
+    QCOMPARE(mainView->pos(), QPoint(150 / 15, 615 / 15));
+    QCOMPARE(mainView->clientArea()->size(), QSize(6150 / 15, 7080 / 15));
+    QCOMPARE(mainView->clientArea()->y(), mainView->menuBar()->height());
+
+    main.setLeft(3000);
+    main.setTop(1500);
+    program.settle();
+    QCOMPARE(mainView->pos(), QPoint(200, 100));
+
+    // Controls: twips to pixels, hidden ones hidden, disabled ones disabled.
+    QCOMPARE(program.widget("Form1", "Command10")->geometry(), QRect(76, 9, 125, 21));
+    main.Command6.setEnabled(false);
+    main.Command9.setVisible(false);
+    program.settle();
+    QVERIFY(!program.widget("Form1", "Command6")->isEnabled());
+    QVERIFY(program.widget("Form1", "Command9")->isHidden());
+
+    // A label drawn on the window lies behind the list it overlaps.
+    QWidget* strip = program.widget("Form1", "Label11");
+    QWidget* folders = program.widget("Form1", "Dir1");
+    const QList<QObject*> order = mainView->clientArea()->children();
+    QVERIFY(order.indexOf(strip) < order.indexOf(folders));
+
+    program.app->sheetWindow().show();
+    program.settle();
+    QVERIFY(program.view("Form2")->isVisible());
+    program.app->sheetWindow().hide();
+    program.settle();
+    QVERIFY(!program.view("Form2")->isVisible());
+}
+
+QTEST_MAIN(FormViewsTest)
+#include "form_views_test.moc"
