@@ -57,9 +57,8 @@ void SheetCanvas::syncFromState()
     if (!sheet)
         return;
     const PictureBox& box = sheet->Picture1;
-    const QRect place(QPoint(std::lround(box.left() / twipsPerPixelX()),
-                             std::lround(box.top() / twipsPerPixelY())),
-                      sheetPixelRect(box, twipsPerPixelX(), twipsPerPixelY()).size());
+    // The sheet's box in the window, rounded as the elements on it are.
+    const QRect place = sheetPixelRect(box, twipsPerPixelX(), twipsPerPixelY());
     if (geometry() != place)
         setGeometry(place);
     if (isHidden() == box.isVisible())
@@ -272,30 +271,31 @@ void SheetCanvas::drop(QPoint globalPointer)
         outline_->hide();
     QWidget* clientArea = parentWidget();
     QWidget* under = QApplication::widgetAt(globalPointer);
-    const bool onThisWindow = clientArea && under && under->window() == window();
     const QPoint clientPixel = clientArea ? clientArea->mapFromGlobal(globalPointer) : QPoint();
     const QPoint canvasPixel = mapFromGlobal(globalPointer);
 
-    deliver([&](SheetWindow& sheet) {
-        if (onThisWindow && clientArea->rect().contains(clientPixel)) {
-            const bool onCanvas = under == this || isAncestorOf(under);
-            if (!onCanvas) {
-                if (sheet.on.dragDrop)
-                    sheet.on.dragDrop(clientPixel.x() * twipsPerPixelX(),
-                                      clientPixel.y() * twipsPerPixelY());
-            } else if (under == this) { // the editors take no drop
-                Control* target = targetAt(canvasPixel);
-                const bool takesDrop =
-                    target == &sheet.Picture1 || (target && target->kind() == ControlKind::Image);
-                if (takesDrop && target->on.dragDrop) {
-                    const QPointF at = relativeTo(sheet, *target, sheetTwipsAt(canvasPixel));
-                    target->on.dragDrop(at.x(), at.y());
-                }
-            }
+    const bool survived = deliver([&](SheetWindow& sheet) {
+        if (!under || !clientArea)
+            return; // outside every window
+        if (under == clientArea) {
+            if (sheet.on.dragDrop)
+                sheet.on.dragDrop(clientPixel.x() * twipsPerPixelX(),
+                                  clientPixel.y() * twipsPerPixelY());
+            return;
         }
-        if (app_.dragSource() == &sheet.Picture1)
-            app_.endDrag();
+        if (under != this)
+            return; // the editors, other windows
+        Control* target = targetAt(canvasPixel);
+        const bool takesDrop =
+            target == &sheet.Picture1 || (target && target->kind() == ControlKind::Image);
+        if (takesDrop && target->on.dragDrop) {
+            const QPointF at = relativeTo(sheet, *target, sheetTwipsAt(canvasPixel));
+            target->on.dragDrop(at.x(), at.y());
+        }
     });
+    // The release ends the drag whatever the target did, even when it failed.
+    if (survived && sheetIsDragged())
+        app_.endDrag();
 }
 
 } // namespace tavro::desktop

@@ -323,6 +323,19 @@ private slots:
         QCOMPARE(f.app->dragSource(), nullptr);
     }
 
+    void aFailingDropStillEndsTheDrag()
+    {
+        Fixture f;
+        f.standardSheet();
+        f.sheet->Imagex.on.dragDrop = [](int, double, double) {
+            throw PlatformError(QStringLiteral("no such element"));
+        };
+        QTest::ignoreMessage(QtWarningMsg, "tavro: no such element");
+        f.drag(f.at(1000, 2000), f.at(7000, 3000));
+        QCOMPARE(f.app->dragSource(), nullptr);
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120));
+    }
+
     void doubleClickOnATileSelectsItWithoutMovingTheSheet()
     {
         Fixture f;
