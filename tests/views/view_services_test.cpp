@@ -1,0 +1,207 @@
+// The desktop program's platform services and the view manager's event handling:
+// message boxes, modal showing, timers, snapshots and failing handlers.
+
+#include "program_fixture.h"
+
+#include "form_snapshot.h"
+
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+
+using namespace tavro;
+using namespace tavro::desktop;
+
+namespace {
+
+// Runs `act` on the modal widget as soon as one is open.
+void whenModal(const std::function<void(QWidget*)>& act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start(0);
+}
+
+QRgb commonestColour(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+} // namespace
+
+class ViewServicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBoxAnswers_data();
+    void messageBoxAnswers();
+    void modalFormRunsUntilHiddenOrDestroyed();
+    void timersTickThroughEventsWithoutReentry();
+    void failingHandlerEndsOnlyItsEvent();
+    void snapshotIsTheClientAreaAsShown();
+};
+
+void ViewServicesTest::messageBoxAnswers_data()
+{
+    QTest::addColumn<bool>("withCancel");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK/Cancel, Enter") << true << int(Qt::Key_Return) << AnswerOk;
+    QTest::newRow("OK/Cancel, Esc") << true << int(Qt::Key_Escape) << AnswerCancel;
+    QTest::newRow("OK only, Esc") << false << int(Qt::Key_Escape) << AnswerOk;
+}
+
+void ViewServicesTest::messageBoxAnswers()
+{
+    QFETCH(bool, withCancel);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QtMessageBoxes boxes;
+    bool synced = false;
+    boxes.beforeShowing = [&synced] { synced = true; };
+    QString title;
+    QString text;
+    QStringList buttons;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    const int given = boxes.show(QStringLiteral("一行目\n二行目"), QStringLiteral("メッセージ"),
+                                 withCancel ? MessageButtons::OkCancel : MessageButtons::Ok);
+    QCOMPARE(given, answer);
+    QVERIFY(synced);
+    QCOMPARE(title, QStringLiteral("メッセージ"));
+    QCOMPARE(text, QStringLiteral("一行目\n二行目"));
+    buttons.sort();
+    QCOMPARE(buttons, withCancel ? QStringList({"OK", "キャンセル"}) : QStringList({"OK"}));
+}
+
+void ViewServicesTest::modalFormRunsUntilHiddenOrDestroyed()
+{
+    RunningProgram program;
+    SettingsDialog& dialog = program.app->settingsDialog();
+    bool shownModal = false;
+    QTimer::singleShot(0, [&] {
+        FormView* view = program.view("Form7");
+        shownModal = view && view->isVisible() && view->windowModality() == Qt::ApplicationModal;
+        dialog.hide();
+    });
+    dialog.showModal();
+    QVERIFY(shownModal);
+    program.settle();
+    QVERIFY(!program.view("Form7")->isVisible());
+    QCOMPARE(program.view("Form7")->windowModality(), Qt::NonModal);
+
+    // Destroyed while it is shown modal: the loop ends and the view lets go of it.
+    QPointer<FormView> view = program.view("Form7");
+    QTimer::singleShot(0, [&] { program.app->unload(7); });
+    program.app->settingsDialog().showModal();
+    program.app->afterEvent();
+    QVERIFY(!program.app->isLoaded(7));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(view.isNull());
+}
+
+void ViewServicesTest::timersTickThroughEventsWithoutReentry()
+{
+    QtTimers timers;
+    int delivered = 0;
+    timers.deliver = [&delivered](const std::function<void()>& tick) {
+        ++delivered;
+        tick();
+    };
+    const int key = 0;
+    int ticks = 0;
+    int depth = 0;
+    int deepest = 0;
+    timers.start(&key, 1, [&] {
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        // A long tick lets events run; its own timer must not tick inside it.
+        QTest::qWait(5);
+        --depth;
+        if (ticks == 3)
+            timers.stop(&key);
+    });
+    QTRY_COMPARE(ticks, 3);
+    QVERIFY(!timers.isRunning(&key));
+    QTest::qWait(20);
+    QCOMPARE(ticks, 3);
+    QCOMPARE(deepest, 1);
+    QCOMPARE(delivered, 3);
+
+    // Restarting from inside a tick replaces the timer.
+    int restarted = 0;
+    timers.start(&key, 1, [&] {
+        if (++restarted == 1)
+            timers.start(&key, 1, [&] { ++restarted; });
+        else
+            timers.stop(&key);
+    });
+    QTRY_VERIFY(restarted >= 2);
+    timers.stop(&key);
+}
+
+void ViewServicesTest::failingHandlerEndsOnlyItsEvent()
+{
+    RunningProgram program;
+    MainWindow& main = program.app->mainWindow();
+    main.Command6.on.click = [] { throw PlatformError(QStringLiteral("a failing step")); };
+    QTest::ignoreMessage(QtWarningMsg, "tavro: a failing step");
+    QTest::mouseClick(program.widget("Form1", "Command6"), Qt::LeftButton);
+    program.settle();
+    // The program goes on: the next event runs.
+    QTest::mouseClick(program.widget("Form1", "Check2"), Qt::LeftButton);
+    QCOMPARE(main.Check2.value(), 1);
+    program.settle();
+    QVERIFY(qobject_cast<QAbstractButton*>(program.widget("Form1", "Check2"))->isChecked());
+}
+
+void ViewServicesTest::snapshotIsTheClientAreaAsShown()
+{
+    RunningProgram program;
+    MainWindow& main = program.app->mainWindow();
+    const QImage shot = snapshotForm(main);
+    QCOMPARE(shot.size(), QSize(6150 / 15, 7080 / 15));
+    const TwipsScale scale = TwipsScale::of(main);
+    auto area = [&](const Control& control) {
+        return scale.pixelRect(control.left(), control.top(), control.width(), control.height())
+            .adjusted(2, 2, -2, -2);
+    };
+    QCOMPARE(commonestColour(shot, area(main.Text2)), toQColor(rgb(0xC0, 0xFF, 0xC0)).rgb());
+    QCOMPARE(commonestColour(shot, area(main.File1)), toQColor(rgb(0xC0, 0xFF, 0xFF)).rgb());
+    // The line along the top edge is drawn on the window.
+    QCOMPARE(shot.pixel(100, 0) | 0xFF000000u, qRgb(0, 0, 0));
+
+    // A hidden window is drawn too, without being shown.
+    const QImage dialog = snapshotForm(program.app->settingsDialog());
+    QCOMPARE(dialog.size(), QSize(3240 / 15, 4215 / 15));
+    QVERIFY(!program.view("Form7")->isVisible());
+}
+
+QTEST_MAIN(ViewServicesTest)
+#include "view_services_test.moc"
