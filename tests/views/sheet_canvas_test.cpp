@@ -1,6 +1,7 @@
 // The sheet canvas: what the user does on the sheet with the mouse and the editors
 // reaches the right element of the state, and the canvas shows the state.
 
+#include "program_fixture.h"
 #include "sheet_canvas.h"
 
 #include "app/application.h"
@@ -396,6 +397,8 @@ private slots:
         QCOMPARE(f.sheetPlace(), QPointF(0, 120));
     }
 
+    void inTheSheetWindowView();
+
     void tileMouseEventsAreRelativeToTheTileAndGoToThePressedTile()
     {
         Fixture f;
@@ -411,6 +414,73 @@ private slots:
         QCOMPARE(seen[0], (QVariantList{1, RightButton, 7005.0 - 210, 2010.0 - 720}));
     }
 };
+
+// The canvas inside the program's own sheet window: its view places it, runs its events
+// and sees the keys first.
+void SheetCanvasTest::inTheSheetWindowView()
+{
+    desktop::RunningProgram program(
+        {QStringLiteral("circles.jpg"), QStringLiteral("lighthouse.jpg")});
+    MainWindow& main = program.app->mainWindow();
+    SheetWindow& sheet = program.app->sheetWindow();
+    main.menuItem(QStringLiteral("m11"), 1).userClick(); // captions with the file name
+    main.File1.setSelected({0, 1});
+    main.Command7.userClick();
+    program.settle();
+    auto* canvas = dynamic_cast<desktop::SheetCanvas*>(program.widget("Form2", "Picture1"));
+    QVERIFY(canvas && canvas->isVisible());
+    QWindow* window = program.view("Form2")->windowHandle();
+    const desktop::TwipsScale scale = desktop::TwipsScale::of(sheet);
+    auto pointOf = [&](const Control& element) {
+        const QPoint onSheet = scale.pixelPoint(element.left() + element.width() / 2,
+                                                element.top() + element.height() / 2);
+        return canvas->mapTo(canvas->window(), onSheet);
+    };
+
+    const QPoint from = pointOf(sheet.Imagex.at(1));
+    const QPoint to = pointOf(sheet.Imagex.at(2));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    program.settle();
+    const QPointF moved(scale.twipsX(to.x() - from.x()), scale.twipsY(to.y() - from.y()));
+    QCOMPARE(QPointF(sheet.Picture1.left(), sheet.Picture1.top()), QPointF(0, 120) + moved);
+    QCOMPARE(canvas->pos(), scale.pixelPoint(sheet.Picture1.left(), sheet.Picture1.top()));
+
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, pointOf(sheet.Labelx.at(2)));
+    program.settle();
+    QCOMPARE(sheet.indexn3, 2);
+    QList<QLineEdit*> shown;
+    for (QLineEdit* each : canvas->findChildren<QLineEdit*>())
+        if (each->isVisible())
+            shown << each;
+    QCOMPARE(shown.size(), 1);
+    QLineEdit* editor = shown.first();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      editor->mapTo(editor->window(), editor->rect().center()));
+    QVERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("lake"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    program.settle();
+    QCOMPARE(sheet.Labelx.at(2).caption(), QStringLiteral("lake"));
+    QVERIFY(editor->isHidden());
+
+    // The window sees the keys typed into an editor first.
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, pointOf(sheet.Labelx.at(1)));
+    program.settle();
+    main.setWindowState(WindowState::Minimized);
+    program.settle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      editor->mapTo(editor->window(), editor->rect().center()));
+    QTest::keyClick(editor, Qt::Key_F1);
+    program.settle();
+    QCOMPARE(main.windowState(), WindowState::Normal);
+    QCOMPARE(sheet.Text1.text(), QString());
+
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, pointOf(sheet.Imagex.at(1)));
+    program.settle();
+    QCOMPARE(main.indexn2, QStringLiteral("1"));
+}
 
 QTEST_MAIN(SheetCanvasTest)
 #include "sheet_canvas_test.moc"
