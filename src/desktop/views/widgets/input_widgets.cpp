@@ -4,6 +4,8 @@
 
 #include "platform/controls.h"
 
+#include <QPainter>
+
 namespace tavro::desktop {
 
 ButtonWidget::ButtonWidget(ViewContext& context, Control& control, QWidget* parent)
@@ -108,18 +110,38 @@ void ComboBoxWidget::syncFromState(Control& control)
 }
 
 FrameWidget::FrameWidget(ViewContext& context, Control& control, QWidget* parent)
-    : QGroupBox(parent), ControlView(context, control)
+    : QWidget(parent), ControlView(context, control)
 {
-    setAutoFillBackground(true);
 }
 
 void FrameWidget::syncFromState(Control& control)
 {
     const auto& frame = static_cast<const Frame&>(control);
-    if (title() != frame.caption())
-        setTitle(frame.caption());
     applyTextLook(*this, frame, binding().context().scale(), QPalette::Window,
                   QPalette::WindowText);
+    if (caption_ != frame.caption()) {
+        caption_ = frame.caption();
+        update();
+    }
+}
+
+void FrameWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QFontMetrics metrics(font());
+    const int edge = metrics.height() / 2;
+    const QRect outline(0, edge, width() - 2, height() - edge - 2);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(outline);
+    painter.setPen(Qt::white);
+    painter.drawRect(outline.translated(1, 1));
+    if (caption_.isEmpty())
+        return;
+    const QRect text(8, 0, metrics.horizontalAdvance(caption_) + 4, metrics.height());
+    painter.fillRect(text, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(text, Qt::AlignCenter, caption_);
 }
 
 } // namespace tavro::desktop

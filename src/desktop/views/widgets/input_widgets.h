@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -52,14 +51,22 @@ private:
     bool syncing_ = false;
 };
 
-// A frame with its caption; the controls inside it are placed relative to it.
-class FrameWidget : public QGroupBox, public ControlView
+// A frame: an etched outline with its caption set into the top edge, on the frame's
+// back colour. The controls inside it are placed relative to it.
+class FrameWidget : public QWidget, public ControlView
 {
 public:
     FrameWidget(ViewContext& context, Control& control, QWidget* parent);
     QWidget* widget() override { return this; }
     QWidget* childHost() override { return this; }
     void syncFromState(Control& control) override;
+    const QString& caption() const { return caption_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
 };
 
 } // namespace tavro::desktop
