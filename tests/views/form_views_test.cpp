@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <set>
 
@@ -59,6 +60,8 @@ private slots:
     void swatchClickColoursAndDropsTheColourWindow();
     void closingTheSheetWindowEndsTheProgram();
     void windowsFollowStateGeometryAndVisibility();
+    void userMovesResizesAndMinimisesReachTheForm();
+    void keysReachTheWindowThenTheFocusedControl();
 };
 
 void FormViewsTest::mainWindowShowsItsMenuFromTheState()
@@ -399,6 +402,56 @@ void FormViewsTest::windowsFollowStateGeometryAndVisibility()
     program.app->sheetWindow().hide();
     program.settle();
     QVERIFY(!program.view("Form2")->isVisible());
+}
+
+void FormViewsTest::userMovesResizesAndMinimisesReachTheForm()
+{
+    RunningProgram program;
+    SheetWindow& sheet = program.app->sheetWindow();
+    sheet.show();
+    program.settle();
+    FormView* sheetView = program.view("Form2");
+    const Twips frame = sheet.width() - sheet.clientWidth();
+
+    // The window system moves and resizes the window as the user drags it.
+    sheetView->windowHandle()->setFramePosition(QPoint(40, 30));
+    QTRY_COMPARE(sheet.left(), 40 * 15.0);
+    QCOMPARE(sheet.top(), 30 * 15.0);
+    sheetView->windowHandle()->resize(QSize(500, 300));
+    QTRY_COMPARE(sheet.clientWidth(), 500 * 15.0);
+    QCOMPARE(sheet.clientHeight(), 300 * 15.0);
+    QCOMPARE(sheet.width() - sheet.clientWidth(), frame);
+    program.settle();
+    // Nothing echoes back: the window stays where the user put it.
+    QCOMPARE(sheetView->size(), QSize(500, 300));
+    QCOMPARE(sheetView->pos(), QPoint(40, 30));
+
+    sheetView->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_COMPARE(sheet.windowState(), WindowState::Minimized);
+    sheetView->windowHandle()->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(sheet.windowState(), WindowState::Normal);
+}
+
+void FormViewsTest::keysReachTheWindowThenTheFocusedControl()
+{
+    RunningProgram program;
+    MainWindow& main = program.app->mainWindow();
+    QStringList seen;
+    main.on.keyDown = [&seen](int code) { seen << QStringLiteral("Form1 down %1").arg(code); };
+    main.Text1.on.keyDown = [&seen](int code) {
+        seen << QStringLiteral("Text1 down %1").arg(code);
+    };
+    main.Text1.on.keyPress = [&seen](int code) {
+        seen << QStringLiteral("Text1 press %1").arg(code);
+    };
+    QWidget* box = program.widget("Form1", "Text1");
+    box->setFocus();
+    program.pressKey(program.view("Form1"), Qt::Key_A);
+    program.pressKey(program.view("Form1"), Qt::Key_Return);
+    QCOMPARE(seen, QStringList({"Form1 down 65", "Text1 down 65", "Text1 press 97", "Form1 down 13",
+                                "Text1 down 13", "Text1 press 13"}));
+    // The typed character then goes into the box and its text into the state.
+    QCOMPARE(main.Text1.text(), QStringLiteral("4800a"));
 }
 
 QTEST_MAIN(FormViewsTest)

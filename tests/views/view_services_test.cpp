@@ -9,6 +9,7 @@
 #include "app/settings_dialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -58,6 +59,8 @@ private slots:
     void timersTickThroughEventsWithoutReentry();
     void failingHandlerEndsOnlyItsEvent();
     void snapshotIsTheClientAreaAsShown();
+    void clipboardCarriesPictures();
+    void folderPickerShowsThePromptAndCancelGivesNothing();
 };
 
 void ViewServicesTest::messageBoxAnswers_data()
@@ -201,6 +204,45 @@ void ViewServicesTest::snapshotIsTheClientAreaAsShown()
     const QImage dialog = snapshotForm(program.app->settingsDialog());
     QCOMPARE(dialog.size(), QSize(3240 / 15, 4215 / 15));
     QVERIFY(!program.view("Form7")->isVisible());
+}
+
+void ViewServicesTest::clipboardCarriesPictures()
+{
+    QtClipboard clipboard;
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    clipboard.setPicture(Picture::fromImage(image, QStringLiteral("tile")));
+    const Picture back = clipboard.picture();
+    QCOMPARE(back.naturalSize(), QSize(7, 5));
+    QCOMPARE(back.source(), QStringLiteral("clipboard"));
+    QCOMPARE(back.fullImage().pixel(3, 2), qRgb(255, 0, 0));
+    clipboard.clear();
+    QVERIFY(clipboard.picture().isNull());
+    clipboard.setPicture(Picture::fromImage(image, QStringLiteral("tile")));
+    clipboard.setPicture(Picture());
+    QVERIFY(clipboard.picture().isNull());
+}
+
+void ViewServicesTest::folderPickerShowsThePromptAndCancelGivesNothing()
+{
+    QTemporaryDir folder;
+    QtFolderPicker picker;
+    QString caption;
+    whenModal([&caption](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QCOMPARE(picker.pickFolder(QStringLiteral("保存したいホルダーを選択してください。")),
+             QString());
+    QCOMPARE(caption, QStringLiteral("保存したいホルダーを選択してください。"));
+
+    whenModal([&folder](QWidget* dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(chooser);
+        chooser->setDirectory(folder.path());
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    QCOMPARE(picker.pickFolder(QStringLiteral("フォルダを指定します。")), folder.path());
 }
 
 QTEST_MAIN(ViewServicesTest)
