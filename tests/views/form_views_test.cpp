@@ -452,6 +452,29 @@ void FormViewsTest::keysReachTheWindowThenTheFocusedControl()
                                 "Text1 down 13", "Text1 press 13"}));
     // The typed character then goes into the box and its text into the state.
     QCOMPARE(main.Text1.text(), QStringLiteral("4800a"));
+
+    // The sheet's editors pass their own keys: each reaches the state once.
+    SheetWindow& sheet = program.app->sheetWindow();
+    sheet.show();
+    sheet.Text1.setVisible(true);
+    program.settle();
+    seen.clear();
+    sheet.on.keyDown = [&seen](int code) { seen << QStringLiteral("Form2 down %1").arg(code); };
+    sheet.Text1.on.keyPress = [&seen](int code) {
+        seen << QStringLiteral("Text1 press %1").arg(code);
+    };
+    sheet.Picture1.on.keyDown = [&seen](int) { seen << QStringLiteral("sheet key"); };
+    sheet.Picture1.on.keyPress = [&seen](int) { seen << QStringLiteral("sheet key"); };
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* shown : program.widget("Form2", "Picture1")->findChildren<QLineEdit*>())
+        editor = shown->isVisible() ? shown : editor;
+    QVERIFY(editor);
+    editor->setFocus();
+    QCOMPARE(program.view("Form2")->focusWidget(), editor);
+    program.pressKey(program.view("Form2"), Qt::Key_Return);
+    QCOMPARE(seen.count(QStringLiteral("Form2 down 13")), 1);
+    QCOMPARE(seen.count(QStringLiteral("Text1 press 13")), 1);
+    QVERIFY(!seen.contains(QStringLiteral("sheet key")));
 }
 
 QTEST_MAIN(FormViewsTest)

@@ -22,6 +22,8 @@ public:
     virtual QWidget* childHost() { return nullptr; }
     // Widgets that take their place, size and visibility from the state themselves.
     virtual bool placesItself() const { return false; }
+    // Widgets that pass keys to their controls themselves.
+    virtual bool forwardsOwnKeys() const { return false; }
 
     const ControlBinding& binding() const { return binding_; }
 

@@ -295,7 +295,7 @@ void FormView::keyPressed(QWidget* receiver, const QKeyEvent& event)
         // The window sees the key first where it previews keys, then the control.
         if (key && toForm && form_)
             form_->userKeyDown(*key);
-        if (!focused || !form_)
+        if (!focused || focused->forwardsOwnKeys() || !form_)
             return;
         Control* control = focused->binding().control();
         if (key && control && control->on.keyDown)

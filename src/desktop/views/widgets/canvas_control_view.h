@@ -22,6 +22,7 @@ public:
     QWidget* widget() override;
     void syncFromState(Control& control) override;
     bool placesItself() const override { return true; }
+    bool forwardsOwnKeys() const override { return true; }
 
 private:
     SheetCanvas* canvas_;
