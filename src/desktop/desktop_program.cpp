@@ -20,6 +20,9 @@ int runDesktopProgram(QApplication& application)
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
     application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().displayImage())));
+    // One style everywhere: it honours the controls' colours, and the windows look as
+    // their snapshots do.
+    QApplication::setStyle(QStringLiteral("Fusion"));
 
     QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
     Services services = platform.bundle();
