@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
 #include "sheet/sheet_window.h"
+#include "viewer/viewer_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include <set>
@@ -370,6 +372,7 @@ void FormViewsTest::closingTheSheetWindowEndsTheProgram()
 void FormViewsTest::windowsFollowStateGeometryAndVisibility()
 {
     RunningProgram program;
+    auto scale = [](Twips twips) { return static_cast<int>(std::lround(twips / 15)); };
     MainWindow& main = program.app->mainWindow();
     FormView* mainView = program.view("Form1");
     // Left and top are the outer corner; the client area is the form's client size.
@@ -402,6 +405,19 @@ void FormViewsTest::windowsFollowStateGeometryAndVisibility()
     program.app->sheetWindow().hide();
     program.settle();
     QVERIFY(!program.view("Form2")->isVisible());
+
+    // The viewer: borderless, off the task bar, maximised although its size is fixed.
+    ViewerWindow& viewer = program.app->viewer();
+    FormView* viewerView = program.view("Form3");
+    QVERIFY(viewerView->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(viewerView->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    viewer.show();
+    program.settle();
+    QVERIFY(viewerView->windowState() & Qt::WindowMaximized);
+    QTRY_COMPARE(viewerView->size(), viewerView->screen()->availableGeometry().size());
+    viewer.setWindowState(WindowState::Normal);
+    program.settle();
+    QCOMPARE(viewerView->size(), QSize(scale(viewer.clientWidth()), scale(viewer.clientHeight())));
 }
 
 void FormViewsTest::userMovesResizesAndMinimisesReachTheForm()

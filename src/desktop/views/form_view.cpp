@@ -138,6 +138,8 @@ void FormView::syncFromState()
     client_->syncFromState(*form_);
     applyGeometry();
     applyPresence();
+    // A window just restored from minimised or maximised takes its place now.
+    applyGeometry();
 }
 
 void FormView::applyGeometry()
@@ -153,11 +155,11 @@ void FormView::applyGeometry()
     applying_ = true;
     if (size() != outer) {
         remember(appliedSizes_, outer);
-        if (fixedSize_)
-            setFixedSize(outer);
-        else
+        if (!fixedSize_)
             resize(outer);
     }
+    if (fixedSize_ && (minimumSize() != outer || maximumSize() != outer))
+        setFixedSize(outer);
     layoutParts();
     const QPoint position(scale_.pixelsX(form_->left()), scale_.pixelsY(form_->top()));
     if (onScreen_ && pos() != position) {
@@ -185,8 +187,14 @@ void FormView::applyPresence()
     } else {
         const Qt::WindowStates wanted = qtState(form_->windowState());
         const Qt::WindowStates shown = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
-        if (shown != wanted)
+        if (shown != wanted) {
+            // A window of fixed size may still be maximised.
+            if (fixedSize_ && (wanted & Qt::WindowMaximized)) {
+                setMinimumSize(0, 0);
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            }
             setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | wanted);
+        }
         if (!isVisible())
             show();
     }
