@@ -414,6 +414,8 @@ void FormViewsTest::windowsFollowStateGeometryAndVisibility()
     viewer.show();
     program.settle();
     QVERIFY(viewerView->windowState() & Qt::WindowMaximized);
+    // A window manager grows a window only up to its maximum size.
+    QCOMPARE(viewerView->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QTRY_COMPARE(viewerView->size(), viewerView->screen()->availableGeometry().size());
     viewer.setWindowState(WindowState::Normal);
     program.settle();
