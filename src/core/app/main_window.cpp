@@ -84,8 +84,7 @@ MainWindow::MainWindow(Application& app)
     setCloseBox(false);
     buildMenu();
     setKeyPreview(true);
-    setGeometry(150, 615, 6150, 7080);
-    setHeight(7080 + (height() - clientHeight()));
+    setClientGeometry(150, 615, 6150, 7080);
 
     place(Drive1, 120, 120, 975, 315);
     Drive1.setFont(SansSerif825);

@@ -28,9 +28,7 @@ SettingsDialog::SettingsDialog(Application& app)
       Command1(add<Button>(QStringLiteral("Command1"))), app_(app)
 {
     setBorder(FormBorder::Fixed);
-    setGeometry(45, 330, 3240, 4215);
-    setWidth(3240 + (width() - clientWidth()));
-    setHeight(4215 + (height() - clientHeight()));
+    setClientGeometry(45, 330, 3240, 4215);
 
     Frame1.setCaption(QStringLiteral("組写真レイアウト仕様"));
     Frame1.setGeometry(120, 120, 3015, 2055);

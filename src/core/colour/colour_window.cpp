@@ -28,7 +28,7 @@ ColourWindow::ColourWindow(Application& app)
       Picture1(add<PictureBox>(QStringLiteral("Picture1"))), app_(app)
 {
     setBorder(FormBorder::Fixed);
-    setGeometry(60, 345, 5460, 3300);
+    setClientGeometry(60, 345, 5460, 3300);
     setBackColor(WindowGrey);
 
     Labelx0.setGeometry(120, 240, 280, 240);

@@ -16,7 +16,7 @@ SaveNameDialog::SaveNameDialog(Application& app)
 {
     setBorder(FormBorder::Fixed);
     setCloseBox(false);
-    setGeometry(60, 345, 3480, 3600);
+    setClientGeometry(60, 345, 3480, 3600);
     const struct
     {
         Label& label;

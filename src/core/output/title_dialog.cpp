@@ -31,7 +31,7 @@ TitleDialog::TitleDialog(Application& app)
       Command1(add<Button>(QStringLiteral("Command1"))), app_(app)
 {
     setBorder(FormBorder::Fixed);
-    setGeometry(45, 330, 4350, 1755);
+    setClientGeometry(45, 330, 4350, 1755);
     const FontSpec dialogFont{QStringLiteral("ＭＳ Ｐゴシック"), 9.75, false};
     const FontSpec labelFont{QStringLiteral("ＭＳ ゴシック"), 9.75, false};
     setFont(dialogFont);

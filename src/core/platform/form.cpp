@@ -71,6 +71,13 @@ void Form::setGeometry(Twips left, Twips top, Twips width, Twips height)
     changed();
 }
 
+void Form::setClientGeometry(Twips left, Twips top, Twips clientWidth, Twips clientHeight)
+{
+    setGeometry(left, top, clientWidth, clientHeight);
+    setGeometry(left, top, 2 * clientWidth - this->clientWidth(),
+                2 * clientHeight - this->clientHeight());
+}
+
 Twips Form::clientWidth() const
 {
     const ScreenGeometry screen = services().screen.geometry();

@@ -121,6 +121,9 @@ public:
     void setWidth(Twips width);
     void setHeight(Twips height);
     void setGeometry(Twips left, Twips top, Twips width, Twips height);
+    // Places the window so that its client area has this size (frame and title bar
+    // come on top, as the border kind and menu bar ask).
+    void setClientGeometry(Twips left, Twips top, Twips clientWidth, Twips clientHeight);
     // Size of the client area (inside frame and title bar), twips.
     Twips clientWidth() const;
     Twips clientHeight() const;
