@@ -10,6 +10,15 @@ QJsonValue dynamicJson(const std::optional<float>& value)
 }
 } // namespace
 
+void Module1::setLayoutValues(const LayoutValues& values)
+{
+    topmargin = values[0];
+    xgap = values[1];
+    ygap = values[2];
+    midasix = values[3];
+    midasiy = values[4];
+}
+
 QJsonObject Module1::dump() const
 {
     QJsonObject out;

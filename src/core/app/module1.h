@@ -21,6 +21,11 @@ struct Module1
     // Label part of each settings record (with its "；"), written back unchanged.
     std::array<QString, 5> reclabel;
 
+    // The five layout values in record order.
+    using LayoutValues = std::array<int16_t, 5>;
+    LayoutValues layoutValues() const { return {topmargin, xgap, ygap, midasix, midasiy}; }
+    void setLayoutValues(const LayoutValues& values);
+
     QString imagefolder;
     QString savefolder;
     int16_t foldermode = 0; // 1 picture folder, 2 save folder

@@ -7,7 +7,7 @@
 namespace tavro {
 namespace {
 
-const std::array<int16_t, 5> Defaults = {720, 120, 350, 0, -280};
+const Module1::LayoutValues Defaults = {720, 120, 350, 0, -280};
 const std::array<const char*, 5> RecordNames = {"上余白", "横間隔", "縦間隔", "横位置", "高位置"};
 
 } // namespace
@@ -147,7 +147,7 @@ std::array<ComboBox*, 5> SettingsDialog::boxes() const
     return {&Combo1, &Combo2, &Combo3, &Combo4, &Combo5};
 }
 
-void SettingsDialog::showValues(const std::array<int16_t, 5>& values)
+void SettingsDialog::showValues(const Module1::LayoutValues& values)
 {
     const auto all = boxes();
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -158,11 +158,8 @@ void showSettingsDialog(Application& app)
 {
     const bool created = !app.isLoaded(7);
     SettingsDialog& dialog = app.settingsDialog();
-    if (created) {
-        const Module1& module = app.module();
-        dialog.showValues(
-            {module.topmargin, module.xgap, module.ygap, module.midasix, module.midasiy});
-    }
+    if (created)
+        dialog.showValues(app.module().layoutValues());
     dialog.show();
 }
 
@@ -175,7 +172,7 @@ void SettingsDialog::apply()
 {
     // Every box is checked before anything changes: a text that is not a 16-bit
     // integer keeps the dialog open and every value as it was.
-    std::array<int16_t, 5> values{};
+    Module1::LayoutValues values{};
     const auto all = boxes();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto value = tryInt16(all[i]->text());
@@ -189,12 +186,7 @@ void SettingsDialog::apply()
         values[i] = *value;
     }
     hide();
-    Module1& module = app_.module();
-    module.topmargin = values[0];
-    module.xgap = values[1];
-    module.ygap = values[2];
-    module.midasix = values[3];
-    module.midasiy = values[4];
+    app_.module().setLayoutValues(values);
 }
 
 } // namespace tavro

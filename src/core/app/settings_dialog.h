@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/module1.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -41,7 +42,7 @@ public:
     // The boxes in record order.
     std::array<ComboBox*, 5> boxes() const;
     // The boxes show these values.
-    void showValues(const std::array<int16_t, 5>& values);
+    void showValues(const Module1::LayoutValues& values);
 
 private:
     void restoreDefaults(); // "初期値呼出"

@@ -94,11 +94,7 @@ bool readSettings(Application& app)
     if (!records)
         return false;
     Module1& module = app.module();
-    module.topmargin = records->values[0];
-    module.xgap = records->values[1];
-    module.ygap = records->values[2];
-    module.midasix = records->values[3];
-    module.midasiy = records->values[4];
+    module.setLayoutValues(records->values);
     module.reclabel = records->labels;
     app.setSettingsEncoding(records->encoding);
     return true;
@@ -109,7 +105,7 @@ bool saveSettings(Application& app)
     const Module1& module = app.module();
     LayoutRecords records;
     records.labels = module.reclabel;
-    records.values = {module.topmargin, module.xgap, module.ygap, module.midasix, module.midasiy};
+    records.values = module.layoutValues();
     records.encoding = app.settingsEncoding();
 
     QString error;

@@ -61,9 +61,7 @@ void runStartUp(Application& app)
         return;
     }
 
-    const Module1& module = app.module();
-    app.settingsDialog().showValues(
-        {module.topmargin, module.xgap, module.ygap, module.midasix, module.midasiy});
+    app.settingsDialog().showValues(app.module().layoutValues());
 
     app.module().screenw = static_cast<float>(screen.widthTwips());
     app.module().screenh = static_cast<float>(screen.heightTwips());
