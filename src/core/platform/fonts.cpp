@@ -93,19 +93,19 @@ std::optional<QString> FontCatalog::installedFamily(const QString& name)
     return result;
 }
 
-QFont FontCatalog::qfont(const FontSpec& spec, double dotsPerInch)
+QFont FontCatalog::qfont(const FontSpec& wanted, double dotsPerInch)
 {
-    QFont font(installedFamily(spec.name).value_or(QStringLiteral("IPAPGothic")));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * dotsPerInch / 72.0))));
-    font.setBold(spec.bold);
+    QFont font(installedFamily(wanted.name).value_or(QStringLiteral("IPAPGothic")));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(wanted.size * dotsPerInch / 72.0))));
+    font.setBold(wanted.bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
-QSizeF FontCatalog::textSize(const QString& text, const FontSpec& spec, double twipsPerPixelX,
+QSizeF FontCatalog::textSize(const QString& text, const FontSpec& wanted, double twipsPerPixelX,
                              double twipsPerPixelY)
 {
-    const QFontMetricsF metrics(qfont(spec, 1440.0 / twipsPerPixelY));
+    const QFontMetricsF metrics(qfont(wanted, 1440.0 / twipsPerPixelY));
     double widest = 0;
     const QStringList lines = text.split(u'\n');
     for (const QString& line : lines)

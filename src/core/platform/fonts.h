@@ -28,11 +28,11 @@ public:
     static std::optional<QString> installedFamily(const QString& name);
     static bool exists(const QString& name) { return installedFamily(name).has_value(); }
 
-    // The font to draw `spec` with at `dotsPerInch` (the screen's logical resolution).
-    static QFont qfont(const FontSpec& spec, double dotsPerInch);
+    // The font to draw `wanted` with at `dotsPerInch` (the screen's logical resolution).
+    static QFont qfont(const FontSpec& wanted, double dotsPerInch);
 
     // Size of a one-line text in twips as a label sized to its text shows it.
-    static QSizeF textSize(const QString& text, const FontSpec& spec, double twipsPerPixelX,
+    static QSizeF textSize(const QString& text, const FontSpec& wanted, double twipsPerPixelX,
                            double twipsPerPixelY);
 };
 
