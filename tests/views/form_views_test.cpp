@@ -3,7 +3,7 @@
 
 #include "program_fixture.h"
 
-#include "sheet_canvas.h"
+#include "sheet/sheet_canvas.h"
 #include "views/widgets/list_widgets.h"
 
 #include "app/main_window.h"

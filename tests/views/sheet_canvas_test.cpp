@@ -2,7 +2,7 @@
 // reaches the right element of the state, and the canvas shows the state.
 
 #include "program_fixture.h"
-#include "sheet_canvas.h"
+#include "sheet/sheet_canvas.h"
 
 #include "app/application.h"
 #include "app/main_window.h"

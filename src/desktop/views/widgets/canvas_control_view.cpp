@@ -1,6 +1,6 @@
 #include "views/widgets/canvas_control_view.h"
 
-#include "sheet_canvas.h"
+#include "sheet/sheet_canvas.h"
 
 #include "sheet/sheet_window.h"
 

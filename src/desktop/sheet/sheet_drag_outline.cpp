@@ -1,4 +1,4 @@
-#include "sheet_drag_outline.h"
+#include "sheet/sheet_drag_outline.h"
 
 #include <QPainter>
 

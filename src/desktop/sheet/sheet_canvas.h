@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet_hit_test.h"
+#include "sheet/sheet_hit_test.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "sheet_editor.h"
+#include "sheet/sheet_editor.h"
 
 #include "platform/controls.h"
 

@@ -1,4 +1,4 @@
-#include "sheet_hit_test.h"
+#include "sheet/sheet_hit_test.h"
 
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"

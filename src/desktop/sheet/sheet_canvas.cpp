@@ -1,7 +1,7 @@
-#include "sheet_canvas.h"
+#include "sheet/sheet_canvas.h"
 
-#include "sheet_drag_outline.h"
-#include "sheet_editor.h"
+#include "sheet/sheet_drag_outline.h"
+#include "sheet/sheet_editor.h"
 #include "views/input_codes.h"
 #include "views/view_context.h"
 
