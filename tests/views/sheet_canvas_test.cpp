@@ -430,7 +430,7 @@ void SheetCanvasTest::inTheSheetWindowView()
     auto* canvas = dynamic_cast<desktop::SheetCanvas*>(program.widget("Form2", "Picture1"));
     QVERIFY(canvas && canvas->isVisible());
     QWindow* window = program.view("Form2")->windowHandle();
-    const desktop::TwipsScale scale = desktop::TwipsScale::of(sheet);
+    const TwipsScale scale = TwipsScale::of(sheet);
     auto pointOf = [&](const Control& element) {
         const QPoint onSheet = scale.pixelPoint(element.left() + element.width() / 2,
                                                 element.top() + element.height() / 2);

@@ -1,20 +1,14 @@
 #include "sheet_renderer.h"
 
 #include "platform/element_painter.h"
+#include "platform/twips_scale.h"
 #include "sheet/sheet_window.h"
 
 #include <QPainter>
 
-#include <cmath>
-
 namespace tavro {
 
 namespace {
-
-int toPixel(double twips, double twipsPerPixel)
-{
-    return static_cast<int>(std::lround(twips / twipsPerPixel));
-}
 
 void paintLightElement(QPainter& painter, const Control& element, const QRect& box,
                        double dotsPerInch)
@@ -35,23 +29,18 @@ void paintLightElement(QPainter& painter, const Control& element, const QRect& b
 
 QRect sheetPixelRect(const Control& element, double twipsPerPixelX, double twipsPerPixelY)
 {
-    const int left = toPixel(element.left(), twipsPerPixelX);
-    const int top = toPixel(element.top(), twipsPerPixelY);
-    const int right = toPixel(element.left() + element.width(), twipsPerPixelX);
-    const int bottom = toPixel(element.top() + element.height(), twipsPerPixelY);
-    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    return TwipsScale{twipsPerPixelX, twipsPerPixelY}.pixelRect(element.left(), element.top(),
+                                                                element.width(), element.height());
 }
 
 void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& sheetRectTwips,
                  double twipsPerPixelX, double twipsPerPixelY)
 {
     const PictureBox& box = sheet.Picture1;
-    const QRect wanted(QPoint(toPixel(sheetRectTwips.left(), twipsPerPixelX),
-                              toPixel(sheetRectTwips.top(), twipsPerPixelY)),
-                       QPoint(toPixel(sheetRectTwips.right(), twipsPerPixelX) - 1,
-                              toPixel(sheetRectTwips.bottom(), twipsPerPixelY) - 1));
-    const QRect sheetPixels(0, 0, toPixel(box.width(), twipsPerPixelX),
-                            toPixel(box.height(), twipsPerPixelY));
+    const TwipsScale scale{twipsPerPixelX, twipsPerPixelY};
+    const QRect wanted = scale.pixelRect(sheetRectTwips.x(), sheetRectTwips.y(),
+                                         sheetRectTwips.width(), sheetRectTwips.height());
+    const QRect sheetPixels = scale.pixelRect(0, 0, box.width(), box.height());
     const QRect area = wanted.intersected(sheetPixels);
     if (area.isEmpty())
         return;
@@ -68,7 +57,7 @@ void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& shee
     if (!box.drawing().isNull())
         painter.drawImage(QPoint(0, 0), box.drawing());
 
-    const double dotsPerInch = 1440.0 / twipsPerPixelY;
+    const double dotsPerInch = scale.dotsPerInch();
     for (const Control* element : sheet.controls()) {
         if (!element->isVisible() || !sheet.liesOnSheet(*element))
             continue;

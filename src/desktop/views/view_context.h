@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/twips_scale.h"
+#include "platform/twips_scale.h"
 
 #include <functional>
 

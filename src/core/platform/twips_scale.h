@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "form.h"
 
 #include <QPoint>
 #include <QRect>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavro::desktop {
+namespace tavro {
 
 // Twips and pixels at the resolution the form's screen service reports.
 struct TwipsScale
@@ -41,4 +41,4 @@ struct TwipsScale
     double dotsPerInch() const { return 1440.0 / y; }
 };
 
-} // namespace tavro::desktop
+} // namespace tavro
