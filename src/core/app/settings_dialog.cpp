@@ -8,7 +8,6 @@ namespace tavro {
 namespace {
 
 const Module1::LayoutValues Defaults = {720, 120, 350, 0, -280};
-const std::array<const char*, 5> RecordNames = {"上余白", "横間隔", "縦間隔", "横位置", "高位置"};
 
 } // namespace
 
@@ -104,14 +103,11 @@ SettingsDialog::SettingsDialog(Application& app)
                                  static_cast<Control*>(&row.hint)})
             control->setContainer(&row.frame);
         row.name.setCaption(QString::fromUtf8(row.nameText));
-        row.name.setGeometry(row.nameBox.x(), row.nameBox.y(), row.nameBox.width(),
-                             row.nameBox.height());
+        row.name.setGeometry(row.nameBox);
         row.box.setText(QString::fromUtf8(row.design));
-        row.box.setGeometry(row.boxRect.x(), row.boxRect.y(), row.boxRect.width(),
-                            row.boxRect.height());
+        row.box.setGeometry(row.boxRect);
         row.hint.setCaption(QString::fromUtf8(row.hintText));
-        row.hint.setGeometry(row.hintBox.x(), row.hintBox.y(), row.hintBox.width(),
-                             row.hintBox.height());
+        row.hint.setGeometry(row.hintBox);
     }
 
     Command2.setCaption(QStringLiteral("初期値呼出"));
@@ -174,12 +170,13 @@ void SettingsDialog::apply()
     // integer keeps the dialog open and every value as it was.
     Module1::LayoutValues values{};
     const auto all = boxes();
+    const std::array<Label*, 5> names = {&Label1, &Label2, &Label3, &Label4, &Label5};
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto value = tryInt16(all[i]->text());
         if (!value) {
             app_.message(
                 QStringLiteral("「%1」の値「%2」は -32768 から 32767 までの整数ではありません。")
-                    .arg(QString::fromUtf8(RecordNames[i]), all[i]->text()),
+                    .arg(names[i]->caption(), all[i]->text()),
                 QStringLiteral("メッセージ"));
             return;
         }

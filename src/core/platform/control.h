@@ -5,6 +5,7 @@
 #include "numbers.h"
 
 #include <QJsonObject>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -83,6 +84,10 @@ public:
     virtual void setHeight(Twips height);
     void move(Twips left, Twips top);
     void setGeometry(Twips left, Twips top, Twips width, Twips height);
+    void setGeometry(const QRectF& box)
+    {
+        setGeometry(box.x(), box.y(), box.width(), box.height());
+    }
 
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible);
