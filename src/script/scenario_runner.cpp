@@ -374,11 +374,11 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
         clipboard_.setPicture(Picture::fromImage(image, QStringLiteral("clipboard")));
     } else if (command == u"dump") {
         requireArguments(args, 0, 1, QStringLiteral("dump [REF]"));
-        QJsonValue value = state();
+        const QJsonObject whole = state();
+        QJsonValue value = whole;
         if (!args.isEmpty()) {
             resolve(args[0]);
-            QString statePath = args[0];
-            const auto found = lookup(state(), statePath);
+            const auto found = lookup(whole, args[0]);
             if (!found)
                 throw ScenarioError{QStringLiteral("no element %1").arg(args[0])};
             value = *found;
