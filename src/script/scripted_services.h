@@ -59,8 +59,8 @@ private:
 class ScriptedTimers : public TimerService
 {
 public:
-    void start(const void*, int, std::function<void()>) override {}
-    void stop(const void*) override {}
+    void start(quint64, int, std::function<void()>) override {}
+    void stop(quint64) override {}
 };
 
 class ScriptedScreen : public ScreenMetrics

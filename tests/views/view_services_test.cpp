@@ -137,21 +137,21 @@ void ViewServicesTest::timersTickThroughEventsWithoutReentry()
         ++delivered;
         tick();
     };
-    const int key = 0;
+    const quint64 key = 7;
     int ticks = 0;
     int depth = 0;
     int deepest = 0;
-    timers.start(&key, 1, [&] {
+    timers.start(key, 1, [&] {
         ++ticks;
         deepest = std::max(deepest, ++depth);
         // A long tick lets events run; its own timer must not tick inside it.
         QTest::qWait(5);
         --depth;
         if (ticks == 3)
-            timers.stop(&key);
+            timers.stop(key);
     });
     QTRY_COMPARE(ticks, 3);
-    QVERIFY(!timers.isRunning(&key));
+    QVERIFY(!timers.isRunning(key));
     QTest::qWait(20);
     QCOMPARE(ticks, 3);
     QCOMPARE(deepest, 1);
@@ -159,14 +159,14 @@ void ViewServicesTest::timersTickThroughEventsWithoutReentry()
 
     // Restarting from inside a tick replaces the timer.
     int restarted = 0;
-    timers.start(&key, 1, [&] {
+    timers.start(key, 1, [&] {
         if (++restarted == 1)
-            timers.start(&key, 1, [&] { ++restarted; });
+            timers.start(key, 1, [&] { ++restarted; });
         else
-            timers.stop(&key);
+            timers.stop(key);
     });
     QTRY_VERIFY(restarted >= 2);
-    timers.stop(&key);
+    timers.stop(key);
 }
 
 void ViewServicesTest::failingHandlerEndsOnlyItsEvent()

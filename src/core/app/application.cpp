@@ -38,7 +38,7 @@ void Application::end()
             discarded_.push_back(std::move(form));
     }
     ended_ = true;
-    dragSource_ = nullptr;
+    dragSource_ = {};
     notify();
 }
 
@@ -127,6 +127,15 @@ Form* Application::loadedForm(const QString& name) const
     return nullptr;
 }
 
+Form* Application::loadedFormById(ObjectId id) const
+{
+    for (const auto& form : forms_) {
+        if (form && form->id() == id)
+            return form.get();
+    }
+    return nullptr;
+}
+
 std::vector<Form*> Application::loadedForms() const
 {
     std::vector<Form*> result;
@@ -151,8 +160,8 @@ void Application::unload(int number)
         return;
     slot->markUnloading();
     slot->unloading();
-    if (dragSource_ && &dragSource_->form() == slot.get())
-        dragSource_ = nullptr;
+    if (dragSource_.form == slot->id())
+        dragSource_ = {};
     // The form may be running one of its own handlers: it is freed after the event.
     discarded_.push_back(std::move(slot));
     if (launched_ && loadedForms().empty())
@@ -187,13 +196,13 @@ void Application::notify()
 
 void Application::beginDrag(Control& source)
 {
-    dragSource_ = &source;
+    dragSource_ = ElementHandle::of(source);
     notify();
 }
 
 void Application::endDrag()
 {
-    dragSource_ = nullptr;
+    dragSource_ = {};
     notify();
 }
 

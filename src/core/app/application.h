@@ -80,10 +80,12 @@ public:
 
     // FormHost
     Services& services() override { return services_; }
+    ObjectId newObjectId() override { return nextObjectId_++; }
+    Form* loadedFormById(ObjectId id) const override;
     void formChanged(Form& form) override;
     void unloadForm(Form& form) override;
     void beginDrag(Control& source) override;
-    Control* dragSource() const override { return dragSource_; }
+    Control* dragSource() const override { return dragSource_.resolveControl(*this); }
     void endDrag() override;
 
 private:
@@ -98,7 +100,8 @@ private:
     TextEncoding settingsEncoding_ = TextEncoding::Utf8;
     bool launched_ = false;
     bool ended_ = false;
-    Control* dragSource_ = nullptr;
+    ElementHandle dragSource_;
+    ObjectId nextObjectId_ = 1;
     std::function<void()> listener_;
 };
 

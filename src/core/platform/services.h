@@ -49,13 +49,14 @@ public:
     virtual Picture picture() = 0; // empty when the clipboard holds no picture
 };
 
-// Timers tick on the user-interface thread; the core's timer controls register here.
+// Timers tick on the user-interface thread; the core's timer controls register here,
+// each under its control's id.
 class TimerService
 {
 public:
     virtual ~TimerService() = default;
-    virtual void start(const void* key, int intervalMs, std::function<void()> onTick) = 0;
-    virtual void stop(const void* key) = 0;
+    virtual void start(quint64 key, int intervalMs, std::function<void()> onTick) = 0;
+    virtual void stop(quint64 key) = 0;
 };
 
 struct ScreenGeometry

@@ -35,7 +35,8 @@ class PlacementRun
 {
 public:
     explicit PlacementRun(Application& app)
-        : app_(app), main_(app.mainWindow()), sheet_(app.sheetWindow())
+        : app_(app), main_(app.mainWindow()), sheet_(app.sheetWindow()), mainId_(main_.id()),
+          sheetId_(sheet_.id())
     {
     }
 
@@ -56,6 +57,8 @@ private:
     Application& app_;
     MainWindow& main_;
     SheetWindow& sheet_;
+    const ObjectId mainId_;
+    const ObjectId sheetId_;
 };
 
 void PlacementRun::run()
@@ -232,8 +235,7 @@ TileBox PlacementRun::previousTile(int k) const
 
 bool PlacementRun::windowsStillOpen() const
 {
-    return !app_.hasEnded() && app_.loadedForm(QStringLiteral("Form1")) == &main_ &&
-           app_.loadedForm(QStringLiteral("Form2")) == &sheet_;
+    return !app_.hasEnded() && app_.loadedFormById(mainId_) && app_.loadedFormById(sheetId_);
 }
 
 void PlacementRun::bringSheetForward()

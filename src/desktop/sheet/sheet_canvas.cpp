@@ -17,7 +17,7 @@
 namespace tavro::desktop {
 
 SheetCanvas::SheetCanvas(tavro::SheetWindow& sheet, QWidget* parent)
-    : QWidget(parent), app_(sheet.app()), sheet_(&sheet)
+    : QWidget(parent), app_(sheet.app()), sheet_(&sheet), sheetId_(sheet.id())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -36,7 +36,7 @@ SheetCanvas::SheetCanvas(tavro::SheetWindow& sheet, QWidget* parent)
 SheetWindow* SheetCanvas::sheet() const
 {
     // The window is freed after the event that closed it; its view may outlive it briefly.
-    if (app_.hasEnded() || app_.loadedForm(QStringLiteral("Form2")) != sheet_)
+    if (app_.hasEnded() || !app_.loadedFormById(sheetId_))
         return nullptr;
     return sheet_;
 }
@@ -144,11 +144,11 @@ bool SheetCanvas::deliver(const std::function<void(SheetWindow&)>& event)
     return self && this->sheet();
 }
 
-void SheetCanvas::deliverMouse(const SheetElementRef& target, QPointF canvasPixel,
+void SheetCanvas::deliverMouse(const ElementHandle& target, QPointF canvasPixel,
                                const std::function<void(Control&, double, double)>& event)
 {
     deliver([&](SheetWindow& sheet) {
-        if (Control* control = target.resolve(sheet)) {
+        if (Control* control = target.resolveControl(app_)) {
             const QPointF at = relativeTo(sheet, *control, sheetTwipsAt(canvasPixel));
             event(*control, at.x(), at.y());
         }
@@ -169,7 +169,7 @@ void SheetCanvas::mousePressEvent(QMouseEvent* event)
     if (!button || !target || sheetIsDragged())
         return;
     afterDoubleClick_ = false;
-    pressed_ = SheetElementRef::of(*target);
+    pressed_ = ElementHandle::of(*target);
     pressGlobal_ = event->globalPosition().toPoint();
     deliverMouse(pressed_, event->position(), [button](Control& control, double x, double y) {
         if (control.on.mouseDown)
@@ -184,12 +184,12 @@ void SheetCanvas::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const int buttons = buttonsCode(event->buttons());
-    SheetElementRef target = pressed_;
+    ElementHandle target = pressed_;
     if (!buttons || target.isEmpty()) {
         Control* under = targetAt(event->position().toPoint());
         if (!under)
             return;
-        target = SheetElementRef::of(*under);
+        target = ElementHandle::of(*under);
     }
     deliverMouse(target, event->position(), [buttons](Control& control, double x, double y) {
         if (control.on.mouseMove)
@@ -210,7 +210,7 @@ void SheetCanvas::mouseReleaseEvent(QMouseEvent* event)
         }
         return;
     }
-    const SheetElementRef pressed = pressed_;
+    const ElementHandle pressed = pressed_;
     if (!event->buttons())
         pressed_ = {};
     const int button = buttonCode(event->button());
@@ -227,9 +227,9 @@ void SheetCanvas::mouseReleaseEvent(QMouseEvent* event)
     if (!click || !sheet())
         return;
     Control* under = targetAt(event->position().toPoint());
-    if (under && SheetElementRef::of(*under) == pressed)
-        deliver([&](SheetWindow& sheet) {
-            if (Control* control = pressed.resolve(sheet))
+    if (under && ElementHandle::of(*under) == pressed)
+        deliver([&](SheetWindow&) {
+            if (Control* control = pressed.resolveControl(app_))
                 control->userClick();
         });
 }
@@ -245,11 +245,11 @@ void SheetCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     // The second press of a double-click raises only the double-click.
     afterDoubleClick_ = true;
-    pressed_ = SheetElementRef::of(*target);
+    pressed_ = ElementHandle::of(*target);
     pressGlobal_ = event->globalPosition().toPoint();
-    const SheetElementRef clicked = pressed_;
-    deliver([&](SheetWindow& sheet) {
-        if (Control* control = clicked.resolve(sheet))
+    const ElementHandle clicked = pressed_;
+    deliver([&](SheetWindow&) {
+        if (Control* control = clicked.resolveControl(app_))
             control->userDblClick();
     });
 }

@@ -2,6 +2,8 @@
 
 #include "sheet/sheet_hit_test.h"
 
+#include "platform/form.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -51,7 +53,7 @@ private:
     // Runs one user event on the core and finishes it; false when this canvas or the
     // sheet did not survive it.
     bool deliver(const std::function<void(SheetWindow&)>& event);
-    void deliverMouse(const SheetElementRef& target, QPointF canvasPixel,
+    void deliverMouse(const ElementHandle& target, QPointF canvasPixel,
                       const std::function<void(Control&, double, double)>& event);
 
     bool sheetIsDragged() const;
@@ -61,10 +63,11 @@ private:
 
     Application& app_;
     SheetWindow* sheet_;
+    ObjectId sheetId_;
     SheetEditor* captionEditor_;
     SheetEditor* titleEditor_;
     QPointer<SheetDragOutline> outline_;
-    SheetElementRef pressed_; // the element that got the press, until the release
+    ElementHandle pressed_; // the element that got the press, until the release
     QPoint pressGlobal_;
     bool afterDoubleClick_ = false;
 };

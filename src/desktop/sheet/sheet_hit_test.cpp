@@ -19,16 +19,6 @@ Control* lightElementAt(const SheetWindow& sheet, QPoint sheetPixel, double twip
     return nullptr;
 }
 
-SheetElementRef SheetElementRef::of(const Control& control)
-{
-    return {control.name(), control.index()};
-}
-
-Control* SheetElementRef::resolve(const SheetWindow& sheet) const
-{
-    return isEmpty() ? nullptr : sheet.findControl(name, index);
-}
-
 QPointF relativeTo(const SheetWindow& sheet, const Control& control, QPointF sheetTwips)
 {
     if (&control == &sheet.Picture1)

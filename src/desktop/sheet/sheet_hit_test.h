@@ -18,19 +18,6 @@ namespace tavro::desktop {
 Control* lightElementAt(const SheetWindow& sheet, QPoint sheetPixel, double twipsPerPixelX,
                         double twipsPerPixelY);
 
-// An element of the sheet by name and index, so that a reference held across events
-// never outlives a destroyed tile. Empty: none.
-struct SheetElementRef
-{
-    QString name;
-    int index = -1;
-
-    static SheetElementRef of(const Control& control);
-    bool isEmpty() const { return name.isEmpty(); }
-    Control* resolve(const SheetWindow& sheet) const;
-    bool operator==(const SheetElementRef&) const = default;
-};
-
 // A point given in sheet twips, relative to `control` (the sheet itself, or an element
 // lying on it), as the control's mouse events report it.
 QPointF relativeTo(const SheetWindow& sheet, const Control& control, QPointF sheetTwips);

@@ -41,21 +41,16 @@ FormClientArea::FormClientArea(ViewContext& context, QWidget* parent)
 
 ControlView* FormClientArea::viewFor(Form& form, Control& control)
 {
-    auto found = views_.find(&control);
-    if (found != views_.end()) {
-        // An element destroyed and another made at the same address is a new control.
-        if (found->second->binding().control() == &control)
-            return found->second;
-        remove(found->second);
-        views_.erase(found);
-    }
+    auto found = views_.find(control.id());
+    if (found != views_.end())
+        return found->second;
     ControlView* view = nullptr;
     if (isSheet(form, control))
         view = new CanvasControlView(context_, static_cast<SheetWindow&>(form), this);
     else
         view = createControlView(context_, control, this);
     if (view) {
-        views_[&control] = view;
+        views_[control.id()] = view;
         byWidget_[view->widget()] = view;
     }
     return view;
@@ -78,7 +73,7 @@ void FormClientArea::place(Form& form, Control& control, ControlView& view)
 {
     QWidget* host = this;
     if (Control* container = control.container()) {
-        auto found = views_.find(container);
+        auto found = views_.find(container->id());
         if (found != views_.end() && found->second->childHost())
             host = found->second->childHost();
     }
@@ -137,13 +132,13 @@ bool FormClientArea::backdropChanged(const Form& form)
 void FormClientArea::syncFromState(Form& form)
 {
     const bool repaint = backdropChanged(form);
-    std::map<Control*, ControlView*> live;
+    std::map<ObjectId, ControlView*> live;
     std::vector<std::pair<Control*, ControlView*>> shown;
     for (Control* control : form.controls()) {
         if (liesInSheet(form, *control))
             continue;
         if (ControlView* view = viewFor(form, *control)) {
-            live[control] = view;
+            live[control->id()] = view;
             shown.emplace_back(control, view);
         }
     }

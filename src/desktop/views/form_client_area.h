@@ -39,7 +39,7 @@ private:
     bool backdropChanged(const Form& form);
 
     ViewContext& context_;
-    std::map<Control*, ControlView*> views_;
+    std::map<ObjectId, ControlView*> views_; // by control id
     std::map<const QWidget*, ControlView*> byWidget_;
     std::vector<QWidget*> stacking_;
     bool afterDoubleClick_ = false;

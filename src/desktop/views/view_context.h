@@ -23,8 +23,8 @@ public:
     virtual void deliver(const std::function<void()>& event) = 0;
 };
 
-// How a widget reaches its control. An element of a control array may be destroyed
-// while its widget still exists; the binding then yields nothing.
+// How a widget reaches its control, by the control's id. An element of a control
+// array may be destroyed while its widget still exists; the binding then yields nothing.
 class ControlBinding
 {
 public:
@@ -32,6 +32,7 @@ public:
 
     Control* control() const;
     template <class T> T* as() const { return static_cast<T*>(control()); }
+    ObjectId id() const { return id_; }
     const QString& name() const { return name_; }
     int index() const { return index_; }
     ViewContext& context() const { return *context_; }
@@ -41,7 +42,7 @@ public:
 
 private:
     ViewContext* context_;
-    Control* control_;
+    ObjectId id_;
     QString name_;
     int index_;
 };

@@ -6,7 +6,6 @@
 
 #include <QEventLoop>
 
-#include <algorithm>
 #include <exception>
 
 namespace tavro::desktop {
@@ -28,10 +27,9 @@ ViewManager::~ViewManager()
     }
 }
 
-bool ViewManager::isLoaded(const Form* form) const
+bool ViewManager::isLoaded(ObjectId formId) const
 {
-    const std::vector<Form*> loaded = app_.loadedForms();
-    return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
+    return app_.loadedFormById(formId) != nullptr;
 }
 
 void ViewManager::dropViewsOfDestroyedForms()
@@ -73,7 +71,7 @@ void ViewManager::syncNow()
     dropViewsOfDestroyedForms();
     if (!app_.hasEnded()) {
         for (Form* form : app_.loadedForms()) {
-            FormView*& view = views_[form];
+            FormView*& view = views_[form->id()];
             if (!view)
                 view = new FormView(
                     *form, [this](const std::function<void()>& event) { deliver(event); }, true);
@@ -100,8 +98,10 @@ void ViewManager::deliver(const std::function<void()>& event)
 void ViewManager::runModal(Form& form)
 {
     syncNow();
-    auto showing = [this, &form] {
-        return !app_.hasEnded() && isLoaded(&form) && form.isVisible();
+    const ObjectId formId = form.id();
+    auto showing = [this, formId] {
+        const Form* shown = app_.hasEnded() ? nullptr : app_.loadedFormById(formId);
+        return shown && shown->isVisible();
     };
     if (!showing())
         return;
@@ -118,7 +118,7 @@ void ViewManager::runModal(Form& form)
 
 FormView* ViewManager::viewOf(const Form& form) const
 {
-    auto found = views_.find(&form);
+    auto found = views_.find(form.id());
     return found == views_.end() ? nullptr : found->second;
 }
 
