@@ -226,11 +226,8 @@ TileBox PlacementRun::previousTile(int k) const
 {
     // Tile k - 1 always exists (the last tile cannot be deleted); should it be gone,
     // the nearest one before it stands in.
-    for (int index = k - 1; index >= 1; --index) {
-        if (const ImageElement* tile = sheet_.Imagex.find(index))
-            return boxOf(*tile);
-    }
-    return boxOf(sheet_.Imagex0);
+    const std::vector<ImageElement*> before = sheet_.Imagex.elementsBetween(1, k - 1);
+    return boxOf(before.empty() ? sheet_.Imagex0 : *before.back());
 }
 
 bool PlacementRun::windowsStillOpen() const
