@@ -119,8 +119,8 @@ std::optional<PlacementRules> PlacementRun::readRules()
     PlacementRules rules;
     rules.cellWidth = *width;
     rules.cellHeight = *height;
-    rules.kankaku = main_.kankaku;
-    rules.sw = main_.sw;
+    rules.spacingMode = main_.kankaku;
+    rules.rowLimit = main_.sw;
     rules.xgap = module.xgap;
     rules.ygap = module.ygap;
     rules.screenHeight = app_.services().screen.geometry().heightTwips();

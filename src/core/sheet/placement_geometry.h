@@ -27,8 +27,8 @@ struct PlacementRules
 {
     double cellWidth = 4800; // as typed, twips
     double cellHeight = 3600;
-    int kankaku = 0; // 0: width from the picture's aspect, 1: one cell wide
-    double sw = 0;   // a tile whose right edge passes this starts a new row
+    int spacingMode = 0; // 0: width from the picture's aspect, 1: one cell wide
+    double rowLimit = 0; // a tile whose right edge passes this starts a new row
     double xgap = 0;
     double ygap = 0;
     double screenHeight = 0;
