@@ -199,16 +199,18 @@ private slots:
         QCOMPARE(tileDisplaySize(rules, 15, 15), size);
     }
 
+    // The preview box in twips: about 2664 wide for wide pictures, about 1994 high for
+    // the others, the other side following the picture's shape.
     void fitsPreview_data()
     {
         QTest::addColumn<double>("aspect");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
-        QTest::newRow("4:3 counts as tall") << 0.75 << 1.385 / 0.75 << 1.385;
-        QTest::newRow("square") << 1.0 << 1.385 << 1.385;
-        QTest::newRow("portrait") << 4.0 / 3.0 << 1.385 * 0.75 << 1.385;
-        QTest::newRow("wider than 4:3") << 0.5 << 1.85 << 0.925;
-        QTest::newRow("very wide") << 10.0 / 600.0 << 1.85 << 1.85 / 60.0;
+        QTest::newRow("4:3 counts as tall") << 0.75 << 2659.0966 << 1994.2643;
+        QTest::newRow("square") << 1.0 << 1994.3224 << 1994.2643;
+        QTest::newRow("portrait 3:4") << 4.0 / 3.0 << 1495.7418 << 1994.2643;
+        QTest::newRow("three wide, two high") << 2.0 / 3.0 << 2663.8964 << 1775.8791;
+        QTest::newRow("very wide") << 1.0 / 60.0 << 2663.8964 << 44.3970;
     }
 
     void fitsPreview()
@@ -216,12 +218,9 @@ private slots:
         QFETCH(double, aspect);
         QFETCH(double, width);
         QFETCH(double, height);
-        const QSizeF units = previewFitUnits(aspect);
-        QCOMPARE(units.width(), width);
-        QCOMPARE(units.height(), height);
-        const QSizeF twips = previewFitTwips(aspect);
-        QCOMPARE(twips.width(), width * 1439.944);
-        QCOMPARE(twips.height(), height * 1439.902);
+        const QSizeF box = previewFitTwips(aspect);
+        QVERIFY2(qAbs(box.width() - width) < 1e-3, qPrintable(QString::number(box.width())));
+        QVERIFY2(qAbs(box.height() - height) < 1e-3, qPrintable(QString::number(box.height())));
     }
 };
 

@@ -67,16 +67,10 @@ QSize tileDisplaySize(const PlacementRules& rules, double twipsPerPixelX, double
     return QSize(pixelsCovering(rules.cellWidth, twipsPerPixelX), height);
 }
 
-QSizeF previewFitUnits(double aspect)
-{
-    if (aspect >= 0.75)
-        return QSizeF(1.385 / aspect, 1.385);
-    return QSizeF(1.85, 1.85 * aspect);
-}
-
 QSizeF previewFitTwips(double aspect)
 {
-    const QSizeF units = previewFitUnits(aspect);
+    const QSizeF units =
+        aspect >= 0.75 ? QSizeF(1.385 / aspect, 1.385) : QSizeF(1.85, 1.85 * aspect);
     return QSizeF(units.width() * MainScaleX, units.height() * MainScaleY);
 }
 
