@@ -10,6 +10,7 @@
 #include "platform/local_file_system.h"
 #include "platform/picture_controls.h"
 #include "platform/text_encoding.h"
+#include "platform/worker_pool.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,8 @@ template <class Handler, class... Args> void fire(const Handler& handler, Args..
 ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     : out_(out), workingDirectory_(std::move(workingDirectory)),
       files_(std::make_unique<LocalFileSystem>(workingDirectory_, workingDirectory_)),
-      pictures_(std::make_unique<ImageFileLoader>())
+      workers_(std::make_unique<WorkerPool>()),
+      pictures_(std::make_unique<ImageFileLoader>(*files_, *workers_))
 {
     services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
                                                     screen_, *files_, *pictures_, events_, modal_});

@@ -19,6 +19,7 @@ class Form;
 class ImageFileLoader;
 class LocalFileSystem;
 class MenuItem;
+class WorkerPool;
 } // namespace tavro
 
 namespace tavro::script {
@@ -81,6 +82,7 @@ private:
     ScriptedEventPump events_;
     ScriptedModalHost modal_;
     std::unique_ptr<LocalFileSystem> files_;
+    std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<ImageFileLoader> pictures_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Application> app_;

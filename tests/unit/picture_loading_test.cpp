@@ -1,4 +1,6 @@
 #include "platform/image_file_loader.h"
+#include "platform/local_file_system.h"
+#include "platform/worker_pool.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -115,6 +117,15 @@ QByteArray alongLongSide(const QImage& image)
     return colours;
 }
 
+// The loader with the file system it takes relative paths by, working in `folder`.
+struct LoaderUnderTest
+{
+    explicit LoaderUnderTest(const QString& folder = QDir::currentPath()) : files(folder, folder) {}
+    LocalFileSystem files;
+    WorkerPool workers;
+    ImageFileLoader loader{files, workers};
+};
+
 Picture expectPicture(const PictureLoadResult& result)
 {
     if (const auto* error = std::get_if<PictureLoadError>(&result))
@@ -191,7 +202,8 @@ private slots:
         QFETCH(QSize, natural);
         QFETCH(QByteArray, colours);
         QFETCH(QImage::Format, format);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture picture = expectPicture(loader.load(path(name)));
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.naturalSize(), natural);
@@ -223,7 +235,8 @@ private slots:
         const QString file = write(QStringLiteral("turned-%1.jpg").arg(orientation),
                                    afterStartMarker(encode(halves(QSize(160, 80)), "jpeg"),
                                                     exifOrientationSegment(orientation)));
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture scaled = expectPicture(loader.load(file, QSize(20, 20)));
         QCOMPARE(scaled.naturalSize(), natural);
         QCOMPARE(scaled.displayImage().size(), natural / 4);
@@ -261,7 +274,8 @@ private slots:
         QFETCH(QSize, displaySize);
         QFETCH(QSize, natural);
         QFETCH(QSize, decoded);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture picture = expectPicture(loader.load(path(name), displaySize));
         QCOMPARE(picture.naturalSize(), natural);
         QCOMPARE(picture.displayImage().size(), decoded);
@@ -285,7 +299,8 @@ private slots:
         QVERIFY(writer.write(image));
         image = QImage();
 
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture picture =
             expectPicture(loader.load(dir_.filePath("huge.jpg"), QSize(300, 300)));
         QCOMPARE(picture.naturalSize(), QSize(9000, 6000));
@@ -343,7 +358,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         const QString file = bytes.isNull() ? dir_.filePath(name) : write(name, bytes);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const PictureLoadResult result = loader.load(file, QSize(50, 50));
         QVERIFY(std::holds_alternative<PictureLoadError>(result));
         const auto& error = std::get<PictureLoadError>(result);
@@ -365,8 +381,10 @@ private slots:
             files << dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy));
         const QSize displaySize(50, 50);
 
-        ImageFileLoader plain;
-        ImageFileLoader ahead;
+        LoaderUnderTest plainLoader;
+        LoaderUnderTest aheadLoader;
+        ImageFileLoader& plain = plainLoader.loader;
+        ImageFileLoader& ahead = aheadLoader.loader;
         ahead.prefetch(files, displaySize);
         for (auto file = files.crbegin(); file != files.crend(); ++file) {
             const PictureLoadResult expected = plain.load(*file, displaySize);
@@ -386,7 +404,8 @@ private slots:
 
     void prefetchAtAnotherSizeIsNotUsed()
     {
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         loader.prefetch({path("large.jpg")}, QSize(50, 50));
         const Picture natural = expectPicture(loader.load(path("large.jpg")));
         QCOMPARE(natural.displayImage().size(), QSize(1600, 1200));
@@ -394,18 +413,20 @@ private slots:
         QCOMPARE(small.displayImage().size(), QSize(67, 50));
     }
 
+    // Relative paths are the program's working directory's, not the process's.
     void relativePathsMeetAbsoluteOnes()
     {
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        ImageFileLoader loader;
+        LoaderUnderTest under(dir_.path());
+        ImageFileLoader& loader = under.loader;
+        QVERIFY(QDir::currentPath() != dir_.path());
         loader.prefetch({QStringLiteral("halves.jpg")}, QSize(10, 10));
         const Picture picture = expectPicture(loader.load(path("halves.jpg"), QSize(10, 10)));
         const Picture relative = expectPicture(loader.load(QStringLiteral("halves.bmp")));
-        QDir::setCurrent(previous);
         QCOMPARE(picture.source(), QFileInfo(path("halves.jpg")).absoluteFilePath());
         QCOMPARE(picture.displayImage().size(), QSize(15, 10));
         QCOMPARE(relative.source(), QFileInfo(path("halves.bmp")).absoluteFilePath());
+        QCOMPARE(std::get<PictureLoadError>(loader.load(QStringLiteral("missing.jpg"))).path,
+                 dir_.filePath(QStringLiteral("missing.jpg")));
     }
 
     void cancelledOrAbandonedPrefetchIsHarmless()
@@ -414,7 +435,8 @@ private slots:
         for (int copy = 0; copy < 12; ++copy)
             files << dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy));
         {
-            ImageFileLoader loader;
+            LoaderUnderTest under;
+            ImageFileLoader& loader = under.loader;
             loader.prefetch(files, QSize(100, 100));
             loader.cancelPrefetch();
             for (const QString& file : files)

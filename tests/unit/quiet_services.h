@@ -6,6 +6,7 @@
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
 #include "platform/services.h"
+#include "platform/worker_pool.h"
 
 #include <QDir>
 
@@ -53,7 +54,8 @@ struct QuietServices
     StillTimers timers;
     FixedScreen screen;
     LocalFileSystem files;
-    ImageFileLoader pictures;
+    WorkerPool workers;
+    ImageFileLoader pictures{files, workers};
     NoEvents events;
     NoModal modal;
     Services bundle{messages, folders, clipboard, timers, screen, files, pictures, events, modal};

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
+#include "platform/worker_pool.h"
 #include "scripted_services.h"
 #include "sheet/sheet_window.h"
 
@@ -40,7 +41,8 @@ struct Fixture
     ScriptedTimers timers;
     ScriptedScreen screen;
     std::unique_ptr<LocalFileSystem> files;
-    ImageFileLoader pictures;
+    WorkerPool workers;
+    std::unique_ptr<ImageFileLoader> pictures;
     ScriptedEventPump events;
     ScriptedModalHost modal;
     std::unique_ptr<Services> services;
@@ -56,8 +58,9 @@ struct Fixture
         for (const QString& name : copied)
             QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
         files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
+        pictures = std::make_unique<ImageFileLoader>(*files, workers);
         services = std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
-                                                       *files, pictures, events, modal});
+                                                       *files, *pictures, events, modal});
         app = std::make_unique<Application>(*services);
         app->launch();
         sheet = &app->sheetWindow();

@@ -8,6 +8,7 @@
 
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
+#include "platform/worker_pool.h"
 
 namespace tavro::desktop {
 
@@ -29,7 +30,8 @@ struct QtServiceSet
     QtTimers timers;
     QtScreen screen;
     LocalFileSystem files;
-    ImageFileLoader pictures;
+    WorkerPool workers;
+    ImageFileLoader pictures{files, workers};
     QtEventPump events;
     QtModalHost modal;
 };
