@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -26,7 +27,7 @@ const QStringList EventCommands = {"click",  "dblclick", "check",      "text",  
                                    "folder", "drive",    "mousedown",  "mousemove", "mouseup",
                                    "drop",   "keydown",  "keypress",   "close",     "move",
                                    "resize", "tick",     "windowstate"};
-const QStringList AnswerCommands = {"answer", "pick", "clipboard"};
+const QStringList AnswerCommands = {"answer", "pick", "clipboard", "rendition"};
 const QStringList OutputCommands = {"dump",   "save-clipboard", "render",
                                     "expect", "expect-file",    "expect-encoding"};
 
@@ -51,10 +52,12 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
       workers_(std::make_unique<WorkerPool>()),
       pictures_(std::make_unique<ImageFileLoader>(*files_, *workers_))
 {
-    services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
-                                                    screen_, *files_, *pictures_, events_, modal_});
+    services_ =
+        std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_, screen_,
+                                            *files_, *pictures_, events_, modal_, background_});
     app_ = std::make_unique<Application>(*services_);
     modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
+    events_.onPending = [this] { background_.runPending(); };
 }
 
 ScenarioRunner::~ScenarioRunner()
@@ -153,9 +156,12 @@ void ScenarioRunner::execute(const ScenarioLine& line)
         throw ScenarioError{QString::fromStdString(failure.what())};
     }
     // Lines of a modal block run inside the event that showed the form: what they
-    // discard is freed only once that outer event is over.
-    if (outer == 0)
+    // discard is freed, and what they ask of the background settled, only once that outer
+    // event is over.
+    if (outer == 0) {
+        background_.runPending();
         app().afterEvent();
+    }
     currentLine_ = outer;
 }
 
@@ -374,6 +380,15 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
         if (image.isNull())
             throw ScenarioError{QStringLiteral("cannot read picture %1").arg(args[0])};
         clipboard_.setPicture(Picture::fromImage(image, QStringLiteral("clipboard")));
+    } else if (command == u"rendition") {
+        // As the viewer asks for a picture at the size it draws it (0 0: full resolution).
+        requireArguments(args, 3, 4, QStringLiteral("rendition REF W H [prefetch]"));
+        if (args.size() == 4 && args[3] != u"prefetch")
+            throw ScenarioError{QStringLiteral("usage: rendition REF W H [prefetch]")};
+        const auto& image = resolveAs<ImageElement>(args[0], "image element");
+        app().pictureStore().request(image.picture(), QSize(integer(args[1]), integer(args[2])),
+                                     args.size() == 4 ? RenditionPriority::Prefetch
+                                                      : RenditionPriority::Now);
     } else if (command == u"dump") {
         requireArguments(args, 0, 1, QStringLiteral("dump [REF]"));
         const QJsonObject whole = state();
@@ -392,7 +407,7 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
         const Picture picture = clipboard_.picture();
         if (picture.isNull())
             throw ScenarioError{QStringLiteral("the clipboard holds no picture")};
-        if (!picture.fullImage().save(path(args[0]), "PNG"))
+        if (!picture.image().save(path(args[0]), "PNG"))
             throw ScenarioError{QStringLiteral("cannot write %1").arg(args[0])};
     } else if (command == u"render") {
         requireArguments(args, 2, 2, QStringLiteral("render FORM FILE"));
@@ -401,7 +416,11 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
             throw ScenarioError{QStringLiteral("%1 is not a window").arg(args[0])};
         if (!renderer_)
             throw ScenarioError{QStringLiteral("rendering is not available")};
-        if (!renderer_(*target.form).save(path(args[1]), "PNG"))
+        QImage shown = renderer_(*target.form);
+        // What the painters asked of the picture store arrives, and the window repaints.
+        if (background_.runPending() > 0)
+            shown = renderer_(*target.form);
+        if (!shown.save(path(args[1]), "PNG"))
             throw ScenarioError{QStringLiteral("cannot write %1").arg(args[1])};
     } else if (command == u"expect-file") {
         // A file's existence, or its text (UTF-8 when valid, else Shift_JIS).
@@ -478,6 +497,15 @@ QJsonObject ScenarioRunner::state() const
     QJsonObject clipboard;
     clipboard[QStringLiteral("Picture")] = pictureJson(clipboard_.current());
     state[QStringLiteral("clipboard")] = clipboard;
+    QJsonArray renditions;
+    for (const PictureStore::Held& held : app_->pictureStore().held()) {
+        QJsonObject rendition;
+        rendition[QStringLiteral("Source")] = held.source;
+        rendition[QStringLiteral("Width")] = held.size.width();
+        rendition[QStringLiteral("Height")] = held.size.height();
+        renditions.append(rendition);
+    }
+    state[QStringLiteral("renditions")] = renditions;
     return state;
 }
 

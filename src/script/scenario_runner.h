@@ -81,6 +81,7 @@ private:
     ScriptedScreen screen_;
     ScriptedEventPump events_;
     ScriptedModalHost modal_;
+    ScriptedBackgroundWork background_;
     std::unique_ptr<LocalFileSystem> files_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<ImageFileLoader> pictures_;

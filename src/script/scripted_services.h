@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace tavro::script {
 
@@ -73,10 +74,40 @@ private:
     ScreenGeometry geometry_;
 };
 
+// Pending events are what the driver has queued for that point: background work and the
+// commands of a `during-events` block.
 class ScriptedEventPump : public EventPump
 {
 public:
-    void processPendingEvents() override {}
+    void processPendingEvents() override
+    {
+        if (onPending)
+            onPending();
+    }
+    std::function<void()> onPending;
+};
+
+// Background work waits in a queue until the driver's next pending-event point (the end
+// of each command, or a pass over pending events within one); it then runs on the
+// driver's own thread, higher priorities first and otherwise in order, so that every
+// run of a scenario settles alike.
+class ScriptedBackgroundWork : public BackgroundWork
+{
+public:
+    void run(int priority, std::function<void()> work, std::function<void()> finished) override;
+    // Runs what is queued, and what that queues in turn; returns how many ran.
+    int runPending();
+
+private:
+    struct Item
+    {
+        int priority = 0;
+        quint64 order = 0;
+        std::function<void()> work;
+        std::function<void()> finished;
+    };
+    std::vector<Item> queue_;
+    quint64 nextOrder_ = 0;
 };
 
 // A form shown modal runs the block queued for it.

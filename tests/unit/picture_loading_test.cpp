@@ -208,12 +208,12 @@ private slots:
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.naturalSize(), natural);
         QCOMPARE(picture.source(), QFileInfo(path(name)).absoluteFilePath());
-        const QImage display = picture.displayImage();
+        const QImage display = picture.image();
         QCOMPARE(display.size(), natural);
         QCOMPARE(display.format(), format);
         if (!colours.isEmpty())
             QCOMPARE(alongLongSide(display), colours);
-        QCOMPARE(picture.fullImage().size(), natural);
+        QVERIFY(picture.isFullResolution());
     }
 
     void exifOrientation_data()
@@ -239,13 +239,15 @@ private slots:
         ImageFileLoader& loader = under.loader;
         const Picture scaled = expectPicture(loader.load(file, QSize(20, 20)));
         QCOMPARE(scaled.naturalSize(), natural);
-        QCOMPARE(scaled.displayImage().size(), natural / 4);
-        QCOMPARE(alongLongSide(scaled.displayImage()), colours);
-        QCOMPARE(scaled.fullImage().size(), natural);
-        QCOMPARE(alongLongSide(scaled.fullImage()), colours);
+        QCOMPARE(scaled.image().size(), natural / 4);
+        QCOMPARE(alongLongSide(scaled.image()), colours);
+        // Decoded again from the file, as the picture store does, it comes out upright.
+        const QImage again = expectPicture(loader.decode(scaled.source(), QSize())).image();
+        QCOMPARE(again.size(), natural);
+        QCOMPARE(alongLongSide(again), colours);
         const Picture full = expectPicture(loader.load(file));
-        QCOMPARE(full.displayImage().size(), natural);
-        QCOMPARE(alongLongSide(full.displayImage()), colours);
+        QCOMPARE(full.image().size(), natural);
+        QCOMPARE(alongLongSide(full.image()), colours);
     }
 
     void scaledDecoding_data()
@@ -278,14 +280,12 @@ private slots:
         ImageFileLoader& loader = under.loader;
         const Picture picture = expectPicture(loader.load(path(name), displaySize));
         QCOMPARE(picture.naturalSize(), natural);
-        QCOMPARE(picture.displayImage().size(), decoded);
-        QCOMPARE(alongLongSide(picture.displayImage()), QByteArray("RB"));
-        const QImage full = picture.fullImage();
+        QCOMPARE(picture.image().size(), decoded);
+        QCOMPARE(alongLongSide(picture.image()), QByteArray("RB"));
+        const QImage full = expectPicture(loader.decode(picture.source(), QSize())).image();
         QCOMPARE(full.size(), natural);
         QCOMPARE(alongLongSide(full), QByteArray("RB"));
-        // A larger display image comes from the file, at the covering size.
-        QCOMPARE(picture.displayImage(natural / 2).size(),
-                 natural.boundedTo(decoded.expandedTo(natural / 2)));
+        QCOMPARE(picture.isFullResolution(), decoded == natural);
     }
 
     void photoBeyondQtDefaultAllocationLimit()
@@ -304,8 +304,8 @@ private slots:
         const Picture picture =
             expectPicture(loader.load(dir_.filePath("huge.jpg"), QSize(300, 300)));
         QCOMPARE(picture.naturalSize(), QSize(9000, 6000));
-        QCOMPARE(picture.displayImage().size(), QSize(450, 300));
-        const QImage full = picture.fullImage();
+        QCOMPARE(picture.image().size(), QSize(450, 300));
+        const QImage full = expectPicture(loader.decode(picture.source(), QSize())).image();
         QCOMPARE(full.size(), QSize(9000, 6000));
         QCOMPARE(alongLongSide(full), QByteArray("RB"));
     }
@@ -398,7 +398,7 @@ private slots:
             const Picture got = std::get<Picture>(actual);
             QCOMPARE(got.source(), want.source());
             QCOMPARE(got.naturalSize(), want.naturalSize());
-            QCOMPARE(got.displayImage(), want.displayImage());
+            QCOMPARE(got.image(), want.image());
         }
     }
 
@@ -408,9 +408,9 @@ private slots:
         ImageFileLoader& loader = under.loader;
         loader.prefetch({path("large.jpg")}, QSize(50, 50));
         const Picture natural = expectPicture(loader.load(path("large.jpg")));
-        QCOMPARE(natural.displayImage().size(), QSize(1600, 1200));
+        QCOMPARE(natural.image().size(), QSize(1600, 1200));
         const Picture small = expectPicture(loader.load(path("large.jpg"), QSize(50, 50)));
-        QCOMPARE(small.displayImage().size(), QSize(67, 50));
+        QCOMPARE(small.image().size(), QSize(67, 50));
     }
 
     // Relative paths are the program's working directory's, not the process's.
@@ -423,7 +423,7 @@ private slots:
         const Picture picture = expectPicture(loader.load(path("halves.jpg"), QSize(10, 10)));
         const Picture relative = expectPicture(loader.load(QStringLiteral("halves.bmp")));
         QCOMPARE(picture.source(), QFileInfo(path("halves.jpg")).absoluteFilePath());
-        QCOMPARE(picture.displayImage().size(), QSize(15, 10));
+        QCOMPARE(picture.image().size(), QSize(15, 10));
         QCOMPARE(relative.source(), QFileInfo(path("halves.bmp")).absoluteFilePath());
         QCOMPARE(std::get<PictureLoadError>(loader.load(QStringLiteral("missing.jpg"))).path,
                  dir_.filePath(QStringLiteral("missing.jpg")));
@@ -440,7 +440,7 @@ private slots:
             loader.prefetch(files, QSize(100, 100));
             loader.cancelPrefetch();
             for (const QString& file : files)
-                QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).displayImage().size(),
+                QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).image().size(),
                          QSize(134, 100));
             loader.prefetch(files, QSize(100, 100));
         } // destroyed with work still queued

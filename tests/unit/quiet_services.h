@@ -1,12 +1,14 @@
 #pragma once
 
 // Platform services for unit tests of the core: no dialogs, no timers that tick, one
-// fixed screen, the real file system in the test's folder and the real picture loader.
+// fixed screen, the real file system in the test's folder, the real picture loader and
+// background work that runs when the test says so.
 
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
 #include "platform/services.h"
 #include "platform/worker_pool.h"
+#include "scripted_services.h"
 
 #include <QDir>
 
@@ -58,7 +60,9 @@ struct QuietServices
     ImageFileLoader pictures{files, workers};
     NoEvents events;
     NoModal modal;
-    Services bundle{messages, folders, clipboard, timers, screen, files, pictures, events, modal};
+    script::ScriptedBackgroundWork background;
+    Services bundle{messages, folders,  clipboard, timers, screen,
+                    files,    pictures, events,    modal,  background};
 };
 
 } // namespace tavro::testing

@@ -3,10 +3,12 @@
 #include "quiet_services.h"
 
 #include "app/application.h"
+#include "platform/picture_store.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tavro;
@@ -174,6 +176,29 @@ private slots:
         QCOMPARE(rgbAt(image, 3, 4), 0x00FF00u);
         QCOMPARE(rgbAt(image, 3, 3), 0xFF0000u); // elements lie over the drawing
         QCOMPARE(rgbAt(image, 4, 4), 0x0000FFu);
+    }
+
+    // A tile shown larger than its own picture: painted from what is held at once, never
+    // decoded while painting, and sharp once the rendition asked for has come.
+    void largerTilesShowTheirRenditionOnceItComes()
+    {
+        QTemporaryDir folder;
+        QImage blue(400, 300, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        const QString file = folder.filePath(QStringLiteral("photo.bmp"));
+        QVERIFY(blue.save(file, "BMP"));
+        QImage sheetSized(40, 30, QImage::Format_RGB32);
+        sheetSized.fill(Qt::red); // not what the file holds: shows which one is drawn
+        Fixture f;
+        ImageElement& tile = f.tile(1, Qt::red, QRect(10, 10, 200, 150));
+        tile.setPicture(Picture::fromFile(sheetSized, QSize(400, 300), file));
+        f.sheet.Picture1.setGeometry(0, 120, 300 * 15, 200 * 15);
+
+        QCOMPARE(rgbAt(f.render(QRect(0, 0, 300, 200)), 100, 80), 0xFF0000u);
+        QCOMPARE(f.app.pictureStore().pendingRequests(), 1);
+        f.services.background.runPending();
+        QCOMPARE(rgbAt(f.render(QRect(0, 0, 300, 200)), 100, 80), 0x0000FFu);
+        QCOMPARE(f.app.pictureStore().held().front().size, QSize(200, 150));
     }
 
     void twipsBoxesRoundToTouchingPixels()

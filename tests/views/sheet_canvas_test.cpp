@@ -45,6 +45,7 @@ struct Fixture
     std::unique_ptr<ImageFileLoader> pictures;
     ScriptedEventPump events;
     ScriptedModalHost modal;
+    ScriptedBackgroundWork background;
     std::unique_ptr<Services> services;
     std::unique_ptr<Application> app;
     SheetWindow* sheet = nullptr;
@@ -59,8 +60,9 @@ struct Fixture
             QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
         files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
         pictures = std::make_unique<ImageFileLoader>(*files, workers);
-        services = std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
-                                                       *files, *pictures, events, modal});
+        services =
+            std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
+                                                *files, *pictures, events, modal, background});
         app = std::make_unique<Application>(*services);
         app->launch();
         sheet = &app->sheetWindow();
@@ -251,9 +253,9 @@ private slots:
         // What the canvas shows of a tile is its photo.
         const QImage shown = f.canvas->grab().toImage();
         const ImageElement& tile = f.sheet->Imagex.at(3);
-        const QImage photo = tile.picture().displayImage().scaled(
-            qRound(tile.width() / 15), qRound(tile.height() / 15), Qt::IgnoreAspectRatio,
-            Qt::SmoothTransformation);
+        const QImage photo =
+            tile.picture().image().scaled(qRound(tile.width() / 15), qRound(tile.height() / 15),
+                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QPoint corner = f.at(tile.left(), tile.top());
         const QPoint inside(photo.width() / 3, photo.height() / 2);
         const QColor expected = photo.pixelColor(inside);

@@ -7,6 +7,8 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "platform/picture_store.h"
+#include "sheet/sheet_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -46,6 +48,18 @@ QRgb commonestColour(const QImage& image, const QRect& area)
         ->first;
 }
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class ViewServicesTest : public QObject
@@ -59,6 +73,7 @@ private slots:
     void timersTickThroughEventsWithoutReentry();
     void failingHandlerEndsOnlyItsEvent();
     void snapshotIsTheClientAreaAsShown();
+    void renditionsArriveOffTheInterfaceThreadAndRepaint();
     void clipboardCarriesPictures();
     void folderPickerShowsThePromptAndCancelGivesNothing();
 };
@@ -206,6 +221,41 @@ void ViewServicesTest::snapshotIsTheClientAreaAsShown()
     QVERIFY(!program.view("Form7")->isVisible());
 }
 
+void ViewServicesTest::renditionsArriveOffTheInterfaceThreadAndRepaint()
+{
+    RunningProgram program;
+    QImage blue(800, 600, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString file = program.folder.filePath(QStringLiteral("photo.bmp"));
+    QVERIFY(blue.save(file, "BMP"));
+    QImage sheetSized(8, 6, QImage::Format_RGB32);
+    sheetSized.fill(Qt::red); // not what the file holds: shows which one is drawn
+
+    // A tile far larger on the sheet than its own image.
+    SheetWindow& sheet = program.app->sheetWindow();
+    ImageElement& tile = sheet.createTile(1);
+    tile.setPicture(Picture::fromFile(sheetSized, QSize(800, 600), file));
+    tile.setGeometry(0, 0, 400 * 15, 300 * 15);
+    tile.setVisible(true);
+    sheet.show();
+    program.settle();
+    QWidget* canvas = program.widget("Form2", "Picture1");
+    QVERIFY(canvas && canvas->isVisible());
+    const QRect inside(20, 20, 360, 260);
+    QCOMPARE(commonestColour(canvas->grab().toImage(), inside), qRgb(255, 0, 0));
+
+    QTRY_COMPARE(program.app->pictureStore().held().size(), std::size_t(1));
+    QCOMPARE(program.app->pictureStore().held().front().source, file);
+    QCOMPARE(commonestColour(canvas->grab().toImage(), inside), qRgb(0, 0, 255));
+
+    // Whatever arrives later, the views showing that picture repaint by themselves.
+    QTest::qWait(50);
+    PaintCounter paints(canvas);
+    program.app->pictureStore().request(tile.picture(), QSize(600, 450), RenditionPriority::Now);
+    QTRY_VERIFY(program.app->pictureStore().isReady(tile.picture(), QSize(600, 450)));
+    QTRY_VERIFY(paints.count > 0);
+}
+
 void ViewServicesTest::clipboardCarriesPictures()
 {
     QtClipboard clipboard;
@@ -215,7 +265,7 @@ void ViewServicesTest::clipboardCarriesPictures()
     const Picture back = clipboard.picture();
     QCOMPARE(back.naturalSize(), QSize(7, 5));
     QCOMPARE(back.source(), QStringLiteral("clipboard"));
-    QCOMPARE(back.fullImage().pixel(3, 2), qRgb(255, 0, 0));
+    QCOMPARE(back.image().pixel(3, 2), qRgb(255, 0, 0));
     clipboard.clear();
     QVERIFY(clipboard.picture().isNull());
     clipboard.setPicture(Picture::fromImage(image, QStringLiteral("tile")));

@@ -13,7 +13,11 @@
 
 namespace tavro {
 
-Application::Application(Services& services) : services_(services) {}
+Application::Application(Services& services)
+    : services_(services),
+      pictureStore_(services.pictures, services.background, services.files, services.screen)
+{
+}
 
 Application::~Application()
 {
@@ -213,6 +217,22 @@ void Application::afterEvent()
         if (form)
             form->releaseDiscarded();
     }
+    // Renditions go with the last tile that showed their picture.
+    pictureStore_.dropUnused([this](const QString& source) { return showsPictureFrom(source); });
+}
+
+bool Application::showsPictureFrom(const QString& source) const
+{
+    if (ended_)
+        return false;
+    if (const auto* sheet = static_cast<const SheetWindow*>(loadedForm(QStringLiteral("Form2")))) {
+        for (const ImageElement* tile : sheet->Imagex.elementsBetween(1, MaxTileIndex)) {
+            if (tile->picture().source() == source)
+                return true;
+        }
+    }
+    const auto* viewer = static_cast<const ViewerWindow*>(loadedForm(QStringLiteral("Form3")));
+    return viewer && viewer->Image1.picture().source() == source;
 }
 
 QJsonObject Application::dump() const

@@ -2,6 +2,7 @@
 
 #include "module1.h"
 #include "platform/form.h"
+#include "platform/picture_store.h"
 #include "platform/services.h"
 #include "platform/text_encoding.h"
 
@@ -82,6 +83,7 @@ public:
     Services& services() override { return services_; }
     ObjectId newObjectId() override { return nextObjectId_++; }
     Form* loadedFormById(ObjectId id) const override;
+    PictureStore& pictureStore() override { return pictureStore_; }
     void formChanged(Form& form) override;
     void unloadForm(Form& form) override;
     void beginDrag(Control& source) override;
@@ -92,8 +94,11 @@ private:
     template <class T> T& ensure(int number);
     std::unique_ptr<Form> create(int number);
     void notify();
+    // Whether a tile or the viewer still shows a picture from `source`.
+    bool showsPictureFrom(const QString& source) const;
 
     Services& services_;
+    PictureStore pictureStore_;
     Module1 module_;
     std::array<std::unique_ptr<Form>, FormCount> forms_;
     std::vector<std::unique_ptr<Form>> discarded_;

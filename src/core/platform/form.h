@@ -22,6 +22,7 @@ namespace tavro {
 
 class Control;
 class Form;
+class PictureStore;
 
 enum class WindowState
 {
@@ -40,6 +41,8 @@ public:
     virtual ObjectId newObjectId() = 0;
     // The loaded window with this id; null once it has been destroyed.
     virtual Form* loadedFormById(ObjectId id) const = 0;
+    // Larger renditions of the pictures the elements show.
+    virtual PictureStore& pictureStore() = 0;
     virtual void formChanged(Form& form) = 0;
     // The user closed the form, or a command discards it: it is destroyed.
     virtual void unloadForm(Form& form) = 0;

@@ -63,13 +63,9 @@ PictureLoadResult loadMetafile(const QString& path, QSize displaySize)
     const QImage display = parsed.document->toImage(coveringSize(naturalSize, displaySize));
     if (display.isNull())
         return PictureLoadError{path, load_error::tooLarge()}; // no memory for the image
-    // Larger images are drawn afresh from the file rather than from a parse kept per tile.
-    return Picture::fromDecoded(display, naturalSize, path, [path, naturalSize](QSize size) {
-        const ParsedMetafile again = parseMetafile(path);
-        if (!again.document)
-            return QImage();
-        return again.document->toImage(size.isValid() && !size.isEmpty() ? size : naturalSize);
-    });
+    // Larger renditions are played afresh from the file rather than from a parse kept
+    // per tile.
+    return Picture::fromFile(display, naturalSize, path);
 }
 
 } // namespace tavro

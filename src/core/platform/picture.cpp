@@ -1,9 +1,5 @@
 #include "picture.h"
 
-#include "picture_data.h"
-
-#include <QDebug>
-
 namespace tavro {
 
 namespace {
@@ -59,21 +55,36 @@ QSize coveringSize(QSize naturalSize, QSize displaySize)
     return QSize(int(qMax<qint64>(width, 1)), int(qMax<qint64>(height, 1)));
 }
 
+// What copies of one Picture share; never changed once made.
+class PictureData
+{
+public:
+    PictureData(QImage image, QSize naturalSize, QString source, bool fromFile)
+        : image(std::move(image)), naturalSize(naturalSize), source(std::move(source)),
+          fromFile(fromFile)
+    {
+    }
+
+    const QImage image;
+    const QSize naturalSize;
+    const QString source;
+    const bool fromFile;
+};
+
 Picture Picture::fromImage(const QImage& image, const QString& source)
 {
     if (image.isNull())
         return Picture();
-    return Picture(std::make_shared<const PictureData>(compactImage(image), image.size(), source,
-                                                       Redecoder()));
+    return Picture(
+        std::make_shared<const PictureData>(compactImage(image), image.size(), source, false));
 }
 
-Picture Picture::fromDecoded(const QImage& displayImage, QSize naturalSize, const QString& source,
-                             Redecoder redecode)
+Picture Picture::fromFile(const QImage& image, QSize naturalSize, const QString& source)
 {
-    if (displayImage.isNull() || naturalSize.isEmpty())
+    if (image.isNull() || naturalSize.isEmpty())
         return Picture();
-    return Picture(std::make_shared<const PictureData>(compactImage(displayImage), naturalSize,
-                                                       source, std::move(redecode)));
+    return Picture(
+        std::make_shared<const PictureData>(compactImage(image), naturalSize, source, true));
 }
 
 QSize Picture::naturalSize() const
@@ -92,38 +103,20 @@ double Picture::aspectRatio() const
     return size.width() > 0 ? double(size.height()) / size.width() : 0.0;
 }
 
-QImage Picture::displayImage(QSize minimum) const
+const QImage& Picture::image() const
 {
-    if (!data_)
-        return QImage();
-    const QImage stored = data_->display();
-    if (minimum.width() <= 0 && minimum.height() <= 0)
-        return stored;
-    const QSize needed = coveringSize(data_->naturalSize, minimum);
-    const bool covers = stored.width() >= needed.width() && stored.height() >= needed.height();
-    if (covers || !data_->redecode)
-        return stored;
-
-    const QImage larger = compactImage(data_->redecode(needed));
-    if (larger.isNull())
-        return stored;
-    data_->offerLargerDisplay(larger);
-    return larger;
+    static const QImage none;
+    return data_ ? data_->image : none;
 }
 
-QImage Picture::fullImage() const
+bool Picture::isFullResolution() const
 {
-    if (!data_)
-        return QImage();
-    if (!data_->redecode)
-        return data_->display();
-    const QImage full = data_->redecode(QSize());
-    if (full.isNull()) {
-        // The file went away or changed; the display image beats a hole in an export.
-        qWarning() << "Cannot decode" << data_->source << "again; using the display image";
-        return data_->display();
-    }
-    return full;
+    return data_ && covers(data_->image.size(), data_->naturalSize);
+}
+
+bool Picture::comesFromFile() const
+{
+    return data_ && data_->fromFile;
 }
 
 } // namespace tavro

@@ -97,18 +97,7 @@ PictureLoadResult loadRasterPicture(const QString& path, QSize displaySize)
         decodeFile(path, [&](QSize natural) { return coveringSize(natural, displaySize); });
     if (decoded.image.isNull())
         return PictureLoadError{path, decoded.error};
-    return Picture::fromDecoded(decoded.image, decoded.naturalSize, path,
-                                [path](QSize size) { return decodeRasterPicture(path, size); });
-}
-
-QImage decodeRasterPicture(const QString& path, QSize uprightSize)
-{
-    return decodeFile(path,
-                      [&](QSize natural) {
-                          return uprightSize.isValid() && !uprightSize.isEmpty() ? uprightSize
-                                                                                 : natural;
-                      })
-        .image;
+    return Picture::fromFile(decoded.image, decoded.naturalSize, path);
 }
 
 } // namespace tavro

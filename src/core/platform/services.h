@@ -45,6 +45,8 @@ class Clipboard
 public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
+    // Puts the pixels `picture` holds on the clipboard: callers hand a picture at full
+    // resolution (from the picture store for a tile's photo).
     virtual void setPicture(const Picture& picture) = 0;
     virtual Picture picture() = 0; // empty when the clipboard holds no picture
 };
@@ -84,6 +86,17 @@ class EventPump
 public:
     virtual ~EventPump() = default;
     virtual void processPendingEvents() = 0;
+};
+
+// Work off the user-interface thread. `work` runs on a worker thread, higher
+// priorities first; `finished` then runs on the user-interface thread as one of its
+// pending events, never inside `run` itself. `work` may be empty: `finished` is then
+// just put after the events already pending.
+class BackgroundWork
+{
+public:
+    virtual ~BackgroundWork() = default;
+    virtual void run(int priority, std::function<void()> work, std::function<void()> finished) = 0;
 };
 
 // Shows a form modal: returns when the form is hidden (or destroyed).
@@ -142,6 +155,7 @@ struct Services
     PictureLoader& pictures;
     EventPump& events;
     ModalHost& modal;
+    BackgroundWork& background;
 };
 
 } // namespace tavro

@@ -15,7 +15,6 @@ namespace tavro {
 namespace {
 
 const QString MessageTitle = QStringLiteral("メッセージ");
-constexpr int MaxTileIndex = 32767; // tile indexes are 16-bit
 
 TileBox boxOf(const Control& control)
 {

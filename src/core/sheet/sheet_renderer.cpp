@@ -50,10 +50,7 @@ void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& shee
     painter.translate(-wanted.topLeft());
     painter.setClipRect(area, Qt::IntersectClip);
     painter.fillRect(area, toQColor(box.backColor()));
-    if (!box.picture().isNull()) {
-        const QSize natural = box.picture().naturalSize();
-        painter.drawImage(QRect(QPoint(0, 0), natural), box.picture().displayImage(natural));
-    }
+    paintPictureBoxPicture(painter, box);
     if (!box.drawing().isNull())
         painter.drawImage(QPoint(0, 0), box.drawing());
 

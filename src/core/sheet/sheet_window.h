@@ -10,6 +10,9 @@ namespace tavro {
 
 class Application;
 
+// Tile indexes are 16-bit: a sheet holds at most this many tiles between two clears.
+inline constexpr int MaxTileIndex = 32767;
+
 // Form2, " 組写真": the sheet `Picture1` with its tiles `Imagex`, captions `Labelx` and
 // the album title `Label1`, all in sheet coordinates; the sheet's own Left and Top
 // scroll it in the window.

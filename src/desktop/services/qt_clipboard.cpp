@@ -16,7 +16,7 @@ void QtClipboard::setPicture(const Picture& picture)
         clear();
         return;
     }
-    QGuiApplication::clipboard()->setImage(picture.fullImage());
+    QGuiApplication::clipboard()->setImage(picture.image());
 }
 
 Picture QtClipboard::picture()

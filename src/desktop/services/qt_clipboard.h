@@ -4,7 +4,7 @@
 
 namespace tavro::desktop {
 
-// The system clipboard; pictures go out at full resolution.
+// The system clipboard.
 class QtClipboard : public Clipboard
 {
 public:

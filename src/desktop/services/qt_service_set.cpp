@@ -9,6 +9,12 @@ QtServiceSet::QtServiceSet(const QString& workingDirectory, const QString& execu
 {
 }
 
+QtServiceSet::~QtServiceSet()
+{
+    // Work still running may reach the loader and post to the services.
+    workers.waitForDone();
+}
+
 void QtServiceSet::connectTo(ViewManager& views)
 {
     messages.beforeShowing = [&views] { views.syncNow(); };
@@ -16,12 +22,15 @@ void QtServiceSet::connectTo(ViewManager& views)
     events.beforeProcessing = [&views] { views.syncNow(); };
     modal.runLoop = [&views](Form& form) { views.runModal(form); };
     timers.deliver = [&views](const std::function<void()>& tick) { views.deliver(tick); };
+    background.deliver = [&views](const std::function<void()>& finished) {
+        views.deliver(finished);
+    };
 }
 
 Services QtServiceSet::bundle()
 {
     return Services{messages, folderPicker, clipboard, timers, screen,
-                    files,    pictures,     events,    modal};
+                    files,    pictures,     events,    modal,  background};
 }
 
 } // namespace tavro::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/qt_background_work.h"
 #include "services/qt_clipboard.h"
 #include "services/qt_dialogs.h"
 #include "services/qt_event_loop.h"
@@ -19,6 +20,7 @@ class ViewManager;
 struct QtServiceSet
 {
     QtServiceSet(const QString& workingDirectory, const QString& executableDirectory);
+    ~QtServiceSet();
 
     // Dialogs, pending events, modal showing and timer ticks go through the views.
     void connectTo(ViewManager& views);
@@ -34,6 +36,7 @@ struct QtServiceSet
     ImageFileLoader pictures{files, workers};
     QtEventPump events;
     QtModalHost modal;
+    QtBackgroundWork background{workers};
 };
 
 } // namespace tavro::desktop

@@ -2,6 +2,8 @@
 
 #include "views/view_context.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace tavro::desktop {
@@ -24,6 +26,9 @@ public:
     virtual bool placesItself() const { return false; }
     // Widgets that pass keys to their controls themselves.
     virtual bool forwardsOwnKeys() const { return false; }
+    // A sharper rendition of pictures from `source` has arrived: widgets showing one
+    // repaint.
+    virtual void pictureArrived(const QString& source) { Q_UNUSED(source); }
 
     const ControlBinding& binding() const { return binding_; }
 

@@ -168,6 +168,12 @@ void FormClientArea::syncFromState(Form& form)
         update();
 }
 
+void FormClientArea::pictureArrived(const QString& source)
+{
+    for (const auto& [id, view] : views_)
+        view->pictureArrived(source);
+}
+
 void FormClientArea::restack(const std::vector<QWidget*>& order)
 {
     if (order == stacking_)

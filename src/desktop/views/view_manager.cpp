@@ -1,5 +1,6 @@
 #include "views/view_manager.h"
 
+#include "views/form_client_area.h"
 #include "views/form_view.h"
 
 #include "app/application.h"
@@ -16,11 +17,14 @@ ViewManager::ViewManager(Application& app) : app_(app)
     syncTimer_.setInterval(0);
     QObject::connect(&syncTimer_, &QTimer::timeout, [this] { syncNow(); });
     app_.setChangeListener([this] { stateChanged(); });
+    app_.pictureStore().setArrivalListener(
+        [this](const QString& source) { pictureArrived(source); });
 }
 
 ViewManager::~ViewManager()
 {
     app_.setChangeListener(nullptr);
+    app_.pictureStore().setArrivalListener(nullptr);
     for (auto& [form, view] : views_) {
         view->detach();
         delete view;
@@ -60,6 +64,12 @@ void ViewManager::stateChanged()
     }
     if (!syncTimer_.isActive())
         syncTimer_.start();
+}
+
+void ViewManager::pictureArrived(const QString& source)
+{
+    for (const auto& [id, view] : views_)
+        view->clientArea()->pictureArrived(source);
 }
 
 void ViewManager::syncNow()

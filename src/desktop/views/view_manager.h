@@ -43,6 +43,7 @@ public:
 
 private:
     void stateChanged();
+    void pictureArrived(const QString& source);
     void dropViewsOfDestroyedForms();
     bool isLoaded(ObjectId formId) const;
 

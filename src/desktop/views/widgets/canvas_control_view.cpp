@@ -22,4 +22,9 @@ void CanvasControlView::syncFromState(Control&)
     canvas_->syncFromState();
 }
 
+void CanvasControlView::pictureArrived(const QString&)
+{
+    canvas_->update(); // tiles of that source may lie anywhere on the sheet
+}
+
 } // namespace tavro::desktop

@@ -23,6 +23,7 @@ public:
     void syncFromState(Control& control) override;
     bool placesItself() const override { return true; }
     bool forwardsOwnKeys() const override { return true; }
+    void pictureArrived(const QString& source) override;
 
 private:
     SheetCanvas* canvas_;
