@@ -225,6 +225,18 @@ int Form::stackingPlace(const Control& control) const
     return -1;
 }
 
+void Form::userClick()
+{
+    if (on.click)
+        on.click();
+}
+
+void Form::userDblClick()
+{
+    if (on.dblClick)
+        on.dblClick();
+}
+
 void Form::userKeyDown(int keyCode)
 {
     if (on.keyDown)

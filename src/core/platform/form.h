@@ -183,6 +183,8 @@ public:
     FormEvents on;
 
     // What the user does to the window itself.
+    void userClick();
+    void userDblClick();
     void userKeyDown(int keyCode);
     void userMove(Twips left, Twips top);
     void userResize(Twips width, Twips height);
