@@ -210,6 +210,20 @@ void Application::endDrag()
     notify();
 }
 
+bool Application::runExclusive(LongCommand command, const std::function<void()>& run)
+{
+    if (!running_.insert(command).second)
+        return false;
+    struct Finished
+    {
+        std::set<LongCommand>& running;
+        LongCommand command;
+        ~Finished() { running.erase(command); }
+    } finished{running_, command};
+    run();
+    return true;
+}
+
 void Application::afterEvent()
 {
     discarded_.clear();

@@ -2,6 +2,7 @@
 
 #include "module1.h"
 #include "platform/form.h"
+#include "platform/gesture_composer.h"
 #include "platform/picture_store.h"
 #include "platform/services.h"
 #include "platform/text_encoding.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace tavro {
@@ -23,6 +25,13 @@ class AlbumSurfaceWindow;
 class TitleDialog;
 class SettingsDialog;
 class SaveNameDialog;
+
+// Commands that let pending events run while they work, and so must not be started
+// again from within those events.
+enum class LongCommand
+{
+    Placement,
+};
 
 // The product's name, shown in the main window's caption and as the title of
 // messages that have none of their own.
@@ -74,6 +83,13 @@ public:
 
     QJsonObject dump() const;
 
+    // Runs `command` unless it is running already (pending events let the user start it
+    // again); says whether it ran.
+    bool runExclusive(LongCommand command, const std::function<void()>& run);
+
+    // Raw mouse and key input from the views or the driver becomes events here.
+    GestureComposer& gestures() { return gestures_; }
+
     // Called once an outside event (user input, timer) has been handled.
     void afterEvent();
     // Told whenever the state of a window changes or windows come and go.
@@ -99,10 +115,12 @@ private:
 
     Services& services_;
     PictureStore pictureStore_;
+    GestureComposer gestures_{*this};
     Module1 module_;
     std::array<std::unique_ptr<Form>, FormCount> forms_;
     std::vector<std::unique_ptr<Form>> discarded_;
     TextEncoding settingsEncoding_ = TextEncoding::Utf8;
+    std::set<LongCommand> running_;
     bool launched_ = false;
     bool ended_ = false;
     ElementHandle dragSource_;

@@ -9,7 +9,6 @@
 #include "sheet/sheet_window.h"
 
 #include <optional>
-#include <set>
 
 namespace tavro {
 namespace {
@@ -19,14 +18,6 @@ const QString MessageTitle = QStringLiteral("メッセージ");
 TileBox boxOf(const Control& control)
 {
     return {control.left(), control.top(), control.width(), control.height()};
-}
-
-// Runs in progress, by application: pending events let the user press "選択決定"
-// again in the middle of a run, which must not start a second one.
-std::set<const Application*>& runningPlacements()
-{
-    static std::set<const Application*> running;
-    return running;
 }
 
 // One press of "選択決定": the files selected at the press, placed one by one.
@@ -244,16 +235,9 @@ void PlacementRun::bringSheetForward()
 
 void placeSelectedFiles(Application& app)
 {
-    auto& running = runningPlacements();
-    if (running.count(&app))
-        return;
-    running.insert(&app);
-    struct Finished
-    {
-        Application& app;
-        ~Finished() { runningPlacements().erase(&app); }
-    } finished{app};
-    PlacementRun(app).run();
+    // Pending events let the user press "選択決定" again in the middle of a run, which
+    // starts no second one.
+    app.runExclusive(LongCommand::Placement, [&app] { PlacementRun(app).run(); });
 }
 
 void applyPreviewFit(ImageElement& preview, const Picture& picture)
