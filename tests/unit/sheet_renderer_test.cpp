@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "platform/picture_store.h"
+#include "platform/twips_scale.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 
@@ -58,7 +59,7 @@ struct Fixture
 
     QImage render(QRect pixels = QRect(0, 0, 200, 100)) const
     {
-        return renderSheetImage(sheet, pixels, 15, 15);
+        return renderSheetImage(sheet, pixels, TwipsScale{});
     }
 };
 
@@ -208,8 +209,8 @@ private slots:
         ImageElement& right = f.tile(2, Qt::green, QRect());
         left.setGeometry(22, 0, 100, 30);   // 1.47 .. 8.13 pixels
         right.setGeometry(122, 0, 100, 30); // touches it in twips
-        QCOMPARE(sheetPixelRect(left, 15, 15), QRect(1, 0, 7, 2));
-        QCOMPARE(sheetPixelRect(right, 15, 15).left(), 8);
+        QCOMPARE(sheetPixelRect(left, TwipsScale{}), QRect(1, 0, 7, 2));
+        QCOMPARE(sheetPixelRect(right, TwipsScale{}).left(), 8);
     }
 };
 

@@ -3,8 +3,8 @@
 
 #include "program_fixture.h"
 
-#include "sheet/sheet_canvas.h"
 #include "views/widgets/list_widgets.h"
+#include "views/widgets/surface_canvas.h"
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
@@ -257,7 +257,7 @@ void FormViewsTest::fileListClicksSelectAndPlacementShowsTiles()
     QCOMPARE(main.maxid, int16_t(2));
     FormView* sheetView = program.view("Form2");
     QVERIFY(sheetView->isVisible());
-    auto* canvas = dynamic_cast<SheetCanvas*>(program.widget("Form2", "Picture1"));
+    auto* canvas = dynamic_cast<SurfaceCanvas*>(program.widget("Form2", "Picture1"));
     QVERIFY(canvas);
     QVERIFY(canvas->isVisible());
     QCOMPARE(canvas->parentWidget(), sheetView->clientArea());

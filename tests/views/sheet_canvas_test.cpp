@@ -2,7 +2,7 @@
 // reaches the right element of the state, and the canvas shows the state.
 
 #include "program_fixture.h"
-#include "sheet/sheet_canvas.h"
+#include "views/widgets/surface_canvas.h"
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -30,8 +30,8 @@ QImage filled(QColor colour, QSize size = QSize(8, 6))
     return image;
 }
 
-// A launched application whose sheet window is shown in a plain window: the client
-// area holds the canvas as the sheet window's view does.
+// A launched application with its window views, scripted dialogs and the sheet window
+// shown with a client area of 800 x 500 pixels.
 struct Fixture
 {
     QTemporaryDir folder;
@@ -48,9 +48,10 @@ struct Fixture
     ScriptedBackgroundWork background;
     std::unique_ptr<Services> services;
     std::unique_ptr<Application> app;
+    std::unique_ptr<desktop::ViewManager> views;
     SheetWindow* sheet = nullptr;
-    QWidget clientArea;
-    desktop::SheetCanvas* canvas = nullptr;
+    QWidget* clientArea = nullptr;
+    QWidget* canvas = nullptr;
 
     // `photos`: sample pictures put in the working folder before start-up.
     explicit Fixture(const QStringList& photos = {})
@@ -65,14 +66,29 @@ struct Fixture
                                                 *files, *pictures, events, modal, background});
         app = std::make_unique<Application>(*services);
         app->launch();
+        app->afterEvent();
+        views = std::make_unique<desktop::ViewManager>(*app);
         sheet = &app->sheetWindow();
+        sheet->setClientGeometry(0, 0, 800 * 15, 500 * 15);
         sheet->show();
+        settle();
+        desktop::FormView* view = views->viewOf(*sheet);
+        clientArea = view->clientArea();
+        canvas = view->clientArea()->controlViewOf(QStringLiteral("Picture1"))->widget();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    ~Fixture()
+    {
+        views.reset();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
-        clientArea.resize(800, 500);
-        canvas = new desktop::SheetCanvas(*sheet, &clientArea);
-        app->setChangeListener([this] { canvas->syncFromState(); });
-        clientArea.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&clientArea));
+    // Lets the coalesced redraw run, as the event loop does after a user event.
+    void settle() const
+    {
+        QCoreApplication::processEvents();
+        views->syncNow();
     }
 
     // Tile k of one colour at a box in twips, as placement leaves it.
@@ -82,6 +98,7 @@ struct Fixture
         element.setPicture(Picture::fromImage(filled(colour), QStringLiteral("tile")));
         element.setGeometry(box.x(), box.y(), box.width(), box.height());
         element.setVisible(true);
+        settle();
         return element;
     }
 
@@ -92,6 +109,7 @@ struct Fixture
         label.move(at.x(), at.y());
         label.bringToFront();
         label.setVisible(true);
+        settle();
         return label;
     }
 
@@ -114,6 +132,7 @@ struct Fixture
         main.File1.setSelected(all);
         main.Command7.userClick();
         app->afterEvent();
+        settle();
     }
 
     QPoint centreOf(const Control& element) const
@@ -137,26 +156,31 @@ struct Fixture
         widget = widget ? widget : canvas;
         return widget->mapTo(widget->window(), point);
     }
-    QWindow* window() const { return clientArea.windowHandle(); }
+    QWindow* window() const { return clientArea->window()->windowHandle(); }
     void press(QPoint point, Qt::MouseButton button = Qt::LeftButton, QWidget* widget = nullptr)
     {
         QTest::mousePress(window(), button, Qt::NoModifier, inWindow(point, widget));
+        settle();
     }
     void moveTo(QPoint point, QWidget* widget = nullptr)
     {
         QTest::mouseMove(window(), inWindow(point, widget));
+        settle();
     }
     void release(QPoint point, Qt::MouseButton button = Qt::LeftButton, QWidget* widget = nullptr)
     {
         QTest::mouseRelease(window(), button, Qt::NoModifier, inWindow(point, widget));
+        settle();
     }
     void click(QPoint point, QWidget* widget = nullptr)
     {
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(point, widget));
+        settle();
     }
     void doubleClick(QPoint point)
     {
         QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(point, nullptr));
+        settle();
     }
 
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
@@ -195,6 +219,7 @@ private slots:
         f.standardSheet();
         f.sheet->Picture1.setBackColor(rgb(255, 255, 255));
         f.sheet->Picture1.move(-300, 420);
+        f.settle();
         QCOMPARE(f.canvas->geometry().topLeft(), QPoint(-20, 28));
         QCOMPARE(f.canvas->size(), QSize(1024, 768)); // sized to the screen at start-up
 
@@ -281,8 +306,8 @@ private slots:
         f.press(f.at(10500, 600));
         f.moveTo(f.at(10500, 500));
         const QPoint windowPoint(700, 10);
-        f.moveTo(windowPoint, &f.clientArea);
-        f.release(windowPoint, Qt::LeftButton, &f.clientArea);
+        f.moveTo(windowPoint, f.clientArea);
+        f.release(windowPoint, Qt::LeftButton, f.clientArea);
         QCOMPARE(f.sheet->Picture1.top(), 10 * 15 - 600.0);
         QCOMPARE(f.app->dragSource(), nullptr);
     }
@@ -381,6 +406,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("abc"));
         QCOMPARE(f.sheet->Text1.text(), QStringLiteral("abc"));
         QTest::keyClick(editor, Qt::Key_Return);
+        f.settle();
         QCOMPARE(first.caption(), QStringLiteral("abc"));
         QCOMPARE(f.sheet->Text1.text(), QString());
         QVERIFY(!f.sheet->Text1.isVisible());
@@ -432,7 +458,7 @@ void SheetCanvasTest::inTheSheetWindowView()
     main.File1.setSelected({0, 1});
     main.Command7.userClick();
     program.settle();
-    auto* canvas = dynamic_cast<desktop::SheetCanvas*>(program.widget("Form2", "Picture1"));
+    auto* canvas = dynamic_cast<desktop::SurfaceCanvas*>(program.widget("Form2", "Picture1"));
     QVERIFY(canvas && canvas->isVisible());
     QWindow* window = program.view("Form2")->windowHandle();
     const TwipsScale scale = TwipsScale::of(sheet);

@@ -88,7 +88,7 @@ public:
     bool runExclusive(LongCommand command, const std::function<void()>& run);
 
     // Raw mouse and key input from the views or the driver becomes events here.
-    GestureComposer& gestures() { return gestures_; }
+    GestureComposer& gestures() override { return gestures_; }
 
     // Called once an outside event (user input, timer) has been handled.
     void afterEvent();

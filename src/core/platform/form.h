@@ -22,6 +22,8 @@ namespace tavro {
 
 class Control;
 class Form;
+class GestureComposer;
+class PaintedSurface;
 class PictureStore;
 
 enum class WindowState
@@ -43,6 +45,8 @@ public:
     virtual Form* loadedFormById(ObjectId id) const = 0;
     // Larger renditions of the pictures the elements show.
     virtual PictureStore& pictureStore() = 0;
+    // Where raw mouse and key input becomes the forms' events.
+    virtual GestureComposer& gestures() = 0;
     virtual void formChanged(Form& form) = 0;
     // The user closed the form, or a command discards it: it is destroyed.
     virtual void unloadForm(Form& form) = 0;
@@ -175,6 +179,9 @@ public:
     ControlArrayBase* findArray(const QString& name) const;
     MenuItem* findMenu(const QString& name, int index = -1) const;
     const std::vector<MenuItem*>& menuBar() const { return menuBar_; }
+
+    // The picture box whose contents the program paints as one, if the window has one.
+    virtual PaintedSurface* paintedSurface() { return nullptr; }
 
     void raise(Control& control);
     // Stacking place among the controls that share `control`'s container.

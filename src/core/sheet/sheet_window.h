@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/picture_controls.h"
+#include "sheet/sheet_surface.h"
 
 #include <cstdint>
 
@@ -52,12 +53,15 @@ public:
     // Is this element one of those lying on the sheet (tiles, captions, title)?
     bool liesOnSheet(const Control& control) const;
 
+    PaintedSurface* paintedSurface() override { return &surface_; }
+
 protected:
     void dumpVariables(QJsonObject& out) const override;
     void decorateDump(const Control& control, QJsonObject& out) const override;
 
 private:
     Application& app_;
+    SheetSurface surface_{*this};
 };
 
 } // namespace tavro

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class QMouseEvent;
+class QWidget;
+
 namespace tavro {
 class Control;
 class Form;
@@ -21,6 +24,8 @@ public:
     virtual TwipsScale scale() const = 0;
     // Runs one user event on the core and finishes it.
     virtual void deliver(const std::function<void()>& event) = 0;
+    // Mouse input that `receiver`, a widget of the window, got from the toolkit.
+    virtual void pointerInput(QWidget* receiver, const QMouseEvent& event) = 0;
 };
 
 // How a widget reaches its control, by the control's id. An element of a control

@@ -19,12 +19,15 @@ ViewManager::ViewManager(Application& app) : app_(app)
     app_.setChangeListener([this] { stateChanged(); });
     app_.pictureStore().setArrivalListener(
         [this](const QString& source) { pictureArrived(source); });
+    // Each event the gesture component makes of raw input is one user event.
+    app_.gestures().setDispatch([this](const std::function<void()>& event) { deliver(event); });
 }
 
 ViewManager::~ViewManager()
 {
     app_.setChangeListener(nullptr);
     app_.pictureStore().setArrivalListener(nullptr);
+    app_.gestures().setDispatch(nullptr);
     for (auto& [form, view] : views_) {
         view->detach();
         delete view;

@@ -1,10 +1,10 @@
-#include "sheet/sheet_drag_outline.h"
+#include "views/drag_outline.h"
 
 #include <QPainter>
 
 namespace tavro::desktop {
 
-SheetDragOutline::SheetDragOutline(QWidget* clientArea) : QWidget(clientArea)
+DragOutline::DragOutline(QWidget* clientArea) : QWidget(clientArea)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -12,7 +12,7 @@ SheetDragOutline::SheetDragOutline(QWidget* clientArea) : QWidget(clientArea)
     hide();
 }
 
-void SheetDragOutline::showAt(const QRect& rect)
+void DragOutline::showAt(const QRect& rect)
 {
     if (QWidget* clientArea = parentWidget(); clientArea && geometry() != clientArea->rect())
         setGeometry(clientArea->rect());
@@ -24,7 +24,7 @@ void SheetDragOutline::showAt(const QRect& rect)
     raise();
 }
 
-void SheetDragOutline::paintEvent(QPaintEvent*)
+void DragOutline::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     // Inverting what lies below keeps the outline visible on any colour.

@@ -1,33 +1,24 @@
-#include "sheet/sheet_editor.h"
+#include "views/widgets/surface_editor.h"
 
 #include "platform/controls.h"
 
 namespace tavro::desktop {
 
-SheetEditor::SheetEditor(std::function<void(const std::function<void(TextBox&)>&)> deliver,
-                         QWidget* parent)
+SurfaceEditor::SurfaceEditor(std::function<void(const std::function<void(TextBox&)>&)> deliver,
+                             QWidget* parent)
     : QLineEdit(parent), deliver_(std::move(deliver))
 {
     setFocusPolicy(Qt::ClickFocus);
     setFrame(true);
     hide();
-    // Only what the user types goes back: text set from the state raises no event.
+    // Only what the user types goes back: text set from the state raises no event. Keys
+    // reach the text box's own events through the window, as every key does.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         deliver_([typed](TextBox& box) { box.setText(typed); });
     });
-    connect(this, &QLineEdit::returnPressed, this, [this] {
-        const QString typed = text();
-        deliver_([typed](TextBox& box) {
-            // The handler reads the text box, so it must hold what is on screen first.
-            if (box.text() != typed)
-                box.setText(typed);
-            if (box.on.keyPress)
-                box.on.keyPress(13);
-        });
-    });
 }
 
-void SheetEditor::syncFrom(const TextBox& box, const QRect& pixelRect, double dotsPerInch)
+void SurfaceEditor::syncFrom(const TextBox& box, const QRect& pixelRect, double dotsPerInch)
 {
     if (geometry() != pixelRect)
         setGeometry(pixelRect);
