@@ -156,8 +156,8 @@ private slots:
         QFETCH(QSize, drawn);
         QFETCH(int, kept);
         Fixture f;
-        std::vector<Picture> photos; // the last two are never asked for
-        for (int i = 0; i < kept + 2; ++i)
+        std::vector<Picture> photos;
+        for (int i = 0; i <= kept; ++i)
             photos.push_back(f.tilePicture(QStringLiteral("p%1.jpg").arg(i)));
         for (int i = 0; i < kept; ++i) {
             f.store.request(photos[i], drawn, RenditionPriority::Now);

@@ -6,20 +6,13 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "platform/worker_pool.h"
-#include "scripted_services.h"
 #include "sheet/sheet_window.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tavro;
-using namespace tavro::script;
 
 namespace {
 
@@ -30,66 +23,29 @@ QImage filled(QColor colour, QSize size = QSize(8, 6))
     return image;
 }
 
-// A launched application with its window views, scripted dialogs and the sheet window
-// shown with a client area of 800 x 500 pixels.
+// The program with its window views and the sheet window shown with a client area of
+// 800 x 500 pixels.
 struct Fixture
 {
-    QTemporaryDir folder;
-    ScriptedMessageBoxes messages;
-    ScriptedFolderPicker folders;
-    ScriptedClipboard clipboard;
-    ScriptedTimers timers;
-    ScriptedScreen screen;
-    std::unique_ptr<LocalFileSystem> files;
-    WorkerPool workers;
-    std::unique_ptr<ImageFileLoader> pictures;
-    ScriptedEventPump events;
-    ScriptedModalHost modal;
-    ScriptedBackgroundWork background;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<desktop::ViewManager> views;
-    SheetWindow* sheet = nullptr;
+    desktop::RunningProgram program;
+    Application* app = program.app.get();
+    SheetWindow* sheet = &program.app->sheetWindow();
     QWidget* clientArea = nullptr;
     QWidget* canvas = nullptr;
 
     // `photos`: sample pictures put in the working folder before start-up.
-    explicit Fixture(const QStringList& photos = {})
+    explicit Fixture(const QStringList& photos = {}) : program(photos)
     {
-        const QStringList copied = QStringList(photos) << QStringLiteral("tavro01.INI");
-        for (const QString& name : copied)
-            QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
-        files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
-        pictures = std::make_unique<ImageFileLoader>(*files, workers);
-        services =
-            std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
-                                                *files, *pictures, events, modal, background});
-        app = std::make_unique<Application>(*services);
-        app->launch();
-        app->afterEvent();
-        views = std::make_unique<desktop::ViewManager>(*app);
-        sheet = &app->sheetWindow();
         sheet->setClientGeometry(0, 0, 800 * 15, 500 * 15);
         sheet->show();
         settle();
-        desktop::FormView* view = views->viewOf(*sheet);
+        desktop::FormView* view = program.view("Form2");
         clientArea = view->clientArea();
-        canvas = view->clientArea()->controlViewOf(QStringLiteral("Picture1"))->widget();
+        canvas = program.widget("Form2", "Picture1");
         QVERIFY(QTest::qWaitForWindowExposed(view));
     }
-    ~Fixture()
-    {
-        views.reset();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
-    // Lets the coalesced redraw run, as the event loop does after a user event.
-    void settle() const
-    {
-        QCoreApplication::processEvents();
-        views->syncNow();
-    }
+    void settle() const { program.settle(); }
 
     // Tile k of one colour at a box in twips, as placement leaves it.
     ImageElement& tile(int k, QColor colour, QRectF box)
@@ -221,7 +177,9 @@ private slots:
         f.sheet->Picture1.move(-300, 420);
         f.settle();
         QCOMPARE(f.canvas->geometry().topLeft(), QPoint(-20, 28));
-        QCOMPARE(f.canvas->size(), QSize(1024, 768)); // sized to the screen at start-up
+        const ScreenGeometry screen = f.program.platform->screen.geometry();
+        QCOMPARE(f.canvas->size(),
+                 QSize(screen.widthPixels, screen.heightPixels)); // as start-up sizes it
 
         const QImage shown = f.canvas->grab().toImage();
         QCOMPARE(shown.pixelColor(f.at(1000, 2000)), QColor(Qt::red));

@@ -6,17 +6,15 @@
 #include "platform/gesture_composer.h"
 #include "platform/painted_surface.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace tavro::desktop {
 
 SurfaceCanvas::SurfaceCanvas(ViewContext& context, PaintedSurface& surface, QWidget* parent)
-    : QWidget(parent), ControlView(context, surface.surfaceControl()), surface_(&surface)
+    : PaintedControlWidget(context, surface.surfaceControl(), parent), surface_(&surface)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
     syncFromState(surface.surfaceControl());
 }
 
@@ -135,26 +133,6 @@ Control* SurfaceCanvas::focusedControl(const QWidget* focus) const
 void SurfaceCanvas::pictureArrived(const QString&)
 {
     update(); // elements showing it may lie anywhere on the surface
-}
-
-void SurfaceCanvas::mousePressEvent(QMouseEvent* event)
-{
-    binding().context().pointerInput(this, *event);
-}
-
-void SurfaceCanvas::mouseMoveEvent(QMouseEvent* event)
-{
-    binding().context().pointerInput(this, *event);
-}
-
-void SurfaceCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
-    binding().context().pointerInput(this, *event);
-}
-
-void SurfaceCanvas::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    binding().context().pointerInput(this, *event);
 }
 
 } // namespace tavro::desktop

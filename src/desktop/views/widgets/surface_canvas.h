@@ -1,8 +1,6 @@
 #pragma once
 
-#include "views/control_view.h"
-
-#include <QWidget>
+#include "views/widgets/painted_control_widget.h"
 
 #include <map>
 
@@ -16,14 +14,12 @@ class SurfaceEditor;
 
 // A painted surface of a window (the sheet `Picture1` of the sheet window): the core
 // paints it with the elements lying on it and finds the one under a point; the text
-// boxes inside it are real line edits over the painting. Its pointer input goes to the
-// window's gesture component like every widget's.
-class SurfaceCanvas : public QWidget, public ControlView
+// boxes inside it are real line edits over the painting.
+class SurfaceCanvas : public PaintedControlWidget
 {
 public:
     SurfaceCanvas(ViewContext& context, PaintedSurface& surface, QWidget* parent);
 
-    QWidget* widget() override { return this; }
     void syncFromState(Control& control) override;
     bool placesItself() const override { return true; }
     Control* elementAt(QPoint pixel, const QWidget* hit) const override;
@@ -33,10 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // The surface while its window lives.
