@@ -27,7 +27,7 @@ public:
     int16_t maxid = 0;      // highest tile index given out since the last clear
     QString indexn2;        // selected tile as text; empty when none (a copy of Label2)
     int16_t labelno = 0;    // caption kind for tiles placed from now on
-    int16_t scount = 0;     // slide index
+    int scount = 0;         // slide index; wide enough to pass the last tile
     int16_t stp = 0;        // slideshow direction
     double sw = 0;          // sheet width: the right limit of a row
     int16_t showsindex = 0; // viewer display-size mode
