@@ -38,6 +38,10 @@ public:
     int16_t midasicol = 0; // 1: the colour window colours captions
     int16_t kankaku = 0;   // spacing mode
 
+    // A slideshow tick is running (its message is open, or pending events run inside
+    // it): ticks that come meanwhile are dropped rather than stacked.
+    bool slideTickRunning = false;
+
     // Controls.
     DriveList& Drive1;
     Button& Command10;

@@ -8,6 +8,8 @@
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 
+#include <QScopeGuard>
+
 namespace tavro {
 namespace {
 
@@ -76,6 +78,47 @@ void startSlideshow(Application& app, int direction, int intervalMs)
     showViewer(viewer);
 }
 
+// The slide `scount`, or the next one that exists; past the last, the end.
+void showSlide(Application& app)
+{
+    MainWindow& main = app.mainWindow();
+    if (main.indexn2.isEmpty()) {
+        showNoSelection(app);
+        main.Timer1.setEnabled(false);
+        return;
+    }
+    ViewerWindow& viewer = app.viewer();
+    const int mode = main.showsindex;
+    viewer.Image1.setVisible(false);
+    showViewer(viewer);
+    viewer.setCaption(SlideshowCaption);
+    if (mode == FreeSizeMode) {
+        useFreeBox(app);
+        if (!letEventsRunTwice(app))
+            return;
+    }
+    // Deleted tiles are passed over without costing an interval.
+    const auto slide = findShowableTile(app, main.scount, main.stp);
+    if (!slide) {
+        endSlideshow(app);
+        return;
+    }
+    if (mode == NaturalSizeMode) {
+        placeRealSize(app, slide->picture, false);
+    } else {
+        viewer.Image1.setPicture(slide->picture);
+        fitPicture(app, slide->picture);
+    }
+    viewer.clearSurface();
+    placeNumberLabel(viewer);
+    viewer.Label3.setCaption(QStringLiteral("  N0. ") + QString::number(slide->index));
+    viewer.Image1.setVisible(true);
+
+    main.scount = slide->index + main.stp;
+    if (main.scount > main.maxid || main.scount < 1)
+        endSlideshow(app);
+}
+
 } // namespace
 
 std::optional<int> slideIntervalMs(const QString& seconds)
@@ -122,41 +165,12 @@ void stopSlideshow(Application& app)
 void showNextSlide(Application& app)
 {
     MainWindow& main = app.mainWindow();
-    if (main.indexn2.isEmpty()) {
-        showNoSelection(app);
-        main.Timer1.setEnabled(false);
+    if (main.slideTickRunning)
         return;
-    }
-    ViewerWindow& viewer = app.viewer();
-    const int mode = main.showsindex;
-    viewer.Image1.setVisible(false);
-    showViewer(viewer);
-    viewer.setCaption(SlideshowCaption);
-    if (mode == FreeSizeMode) {
-        useFreeBox(app);
-        if (!letEventsRunTwice(app))
-            return;
-    }
-    // Deleted tiles are passed over without costing an interval.
-    const auto slide = findShowableTile(app, main.scount, main.stp);
-    if (!slide) {
-        endSlideshow(app);
-        return;
-    }
-    if (mode == NaturalSizeMode) {
-        placeRealSize(app, slide->picture, false);
-    } else {
-        viewer.Image1.setPicture(slide->picture);
-        fitPicture(app, slide->picture);
-    }
-    viewer.clearSurface();
-    placeNumberLabel(viewer);
-    viewer.Label3.setCaption(QStringLiteral("  N0. ") + QString::number(slide->index));
-    viewer.Image1.setVisible(true);
-
-    main.scount = slide->index + main.stp;
-    if (main.scount > main.maxid || main.scount < 1)
-        endSlideshow(app);
+    main.slideTickRunning = true;
+    // The main window outlives the tick: it is freed only once the event is over.
+    const auto done = qScopeGuard([&main] { main.slideTickRunning = false; });
+    showSlide(app);
 }
 
 } // namespace tavro
