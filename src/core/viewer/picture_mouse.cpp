@@ -122,6 +122,7 @@ void dropOnViewer(ViewerWindow& viewer, Twips x, Twips y)
 {
     if (!isPictureDrag(viewer))
         return;
+    // The corner at the press, moved by how far the pointer is from the grabbed point.
     const float x0 = viewer.x0.value_or(0);
     const float y0 = viewer.y0.value_or(0);
     const float left = x0 + (static_cast<float>(x) - (x0 + viewer.x1.value_or(0)));
@@ -131,13 +132,11 @@ void dropOnViewer(ViewerWindow& viewer, Twips x, Twips y)
 
 void dropOnPicture(ViewerWindow& viewer, Twips x, Twips y)
 {
-    if (!isPictureDrag(viewer))
-        return;
-    const float x0 = viewer.x0.value_or(0);
-    const float y0 = viewer.y0.value_or(0);
-    const float left = x0 + ((x0 + static_cast<float>(x)) - (x0 + viewer.x1.value_or(0)));
-    const float top = y0 + ((y0 + static_cast<float>(y)) - (y0 + viewer.y1.value_or(0)));
-    putPictureDown(viewer, left, top);
+    // The picture has not moved yet: its corner at the press turns the point into
+    // window coordinates.
+    const float windowX = viewer.x0.value_or(0) + static_cast<float>(x);
+    const float windowY = viewer.y0.value_or(0) + static_cast<float>(y);
+    dropOnViewer(viewer, windowX, windowY);
 }
 
 void pressOnViewer(ViewerWindow& viewer, int button, Twips x, Twips y)
