@@ -1,5 +1,6 @@
 #include "scenario_runner.h"
 
+#include "picture_expectations.h"
 #include "scenario_lexer.h"
 #include "state_query.h"
 
@@ -26,8 +27,9 @@ const QStringList EventCommands = {"click",  "dblclick", "check",      "text",  
                                    "drop",   "keydown",  "keypress",   "close",     "move",
                                    "resize", "tick",     "windowstate"};
 const QStringList AnswerCommands = {"answer", "pick", "clipboard"};
-const QStringList OutputCommands = {"dump",   "save-clipboard", "render",
-                                    "expect", "expect-file",    "expect-encoding"};
+const QStringList OutputCommands = {"dump",           "save-clipboard", "render",
+                                    "expect",         "expect-file",    "expect-encoding",
+                                    "expect-picture", "expect-pixel"};
 
 void requireArguments(const QStringList& args, qsizetype least, qsizetype most,
                       const QString& usage)
@@ -49,8 +51,9 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
       files_(std::make_unique<LocalFileSystem>(workingDirectory_, workingDirectory_)),
       pictures_(std::make_unique<ImageFileLoader>())
 {
-    services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
-                                                    screen_, *files_, *pictures_, events_, modal_});
+    services_ =
+        std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_, screen_,
+                                            *files_, *pictures_, events_, modal_, progress_});
     app_ = std::make_unique<Application>(*services_);
     modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
 }
@@ -431,6 +434,12 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
         if (found != args[1])
             throw ScenarioError{
                 QStringLiteral("expected %1 in %2, found %3").arg(args[0], args[1], found)};
+    } else if (command == u"expect-pixel") {
+        requireArguments(args, 4, 4, QStringLiteral("expect-pixel FILE X Y COLOUR"));
+        expectPixel(path(args[0]), args[0], integer(args[1]), integer(args[2]), integer(args[3]));
+    } else if (command == u"expect-picture") {
+        requireArguments(args, 4, 4, QStringLiteral("expect-picture FILE FORMAT W H"));
+        expectPicture(path(args[0]), args[0], args[1], integer(args[2]), integer(args[3]));
     } else if (command == u"expect") {
         requireArguments(args, 2, 2, QStringLiteral("expect PATH VALUE"));
         // `$HERE` is the scenario's folder, so that full paths can be expected.

@@ -80,6 +80,7 @@ private:
     ScriptedScreen screen_;
     ScriptedEventPump events_;
     ScriptedModalHost modal_;
+    ScriptedProgress progress_;
     std::unique_ptr<LocalFileSystem> files_;
     std::unique_ptr<ImageFileLoader> pictures_;
     std::unique_ptr<Services> services_;

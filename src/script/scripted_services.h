@@ -79,6 +79,13 @@ public:
     void processPendingEvents() override {}
 };
 
+// Slow steps run at once, on the driver's one thread, so that scenarios stay in order.
+class ScriptedProgress : public ProgressService
+{
+public:
+    void run(const QString&, const std::function<void()>& work) override { work(); }
+};
+
 // A form shown modal runs the block queued for it.
 class ScriptedModalHost : public ModalHost
 {

@@ -46,6 +46,10 @@ struct NoModal : ModalHost
 {
     void runModal(Form&) override {}
 };
+struct AtOnce : ProgressService
+{
+    void run(const QString&, const std::function<void()>& work) override { work(); }
+};
 
 struct Fixture
 {
@@ -58,7 +62,9 @@ struct Fixture
     ImageFileLoader pictures;
     NoEvents events;
     NoModal modal;
-    Services services{messages, folders, clipboard, timers, screen, files, pictures, events, modal};
+    AtOnce progress;
+    Services services{messages, folders,  clipboard, timers, screen,
+                      files,    pictures, events,    modal,  progress};
     Application app{services};
     SheetWindow& sheet = app.sheetWindow();
 

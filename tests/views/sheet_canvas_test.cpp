@@ -43,6 +43,7 @@ struct Fixture
     ImageFileLoader pictures;
     ScriptedEventPump events;
     ScriptedModalHost modal;
+    ScriptedProgress progress;
     std::unique_ptr<Services> services;
     std::unique_ptr<Application> app;
     SheetWindow* sheet = nullptr;
@@ -57,7 +58,7 @@ struct Fixture
             QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
         files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
         services = std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
-                                                       *files, pictures, events, modal});
+                                                       *files, pictures, events, modal, progress});
         app = std::make_unique<Application>(*services);
         app->launch();
         sheet = &app->sheetWindow();

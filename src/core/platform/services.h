@@ -45,6 +45,8 @@ class Clipboard
 public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
+    // Offers the picture's pixels as they are; the caller hands in the resolution it
+    // wants copied.
     virtual void setPicture(const Picture& picture) = 0;
     virtual Picture picture() = 0; // empty when the clipboard holds no picture
 };
@@ -83,6 +85,18 @@ class EventPump
 public:
     virtual ~EventPump() = default;
     virtual void processPendingEvents() = 0;
+};
+
+// Runs a step that may take longer than half a second (encoding and writing a large
+// file). `work` runs away from the user-interface thread and must not touch the
+// windows' state; `run` returns on the user-interface thread once it is done. Meanwhile
+// the windows keep repainting and, when the step takes long, a progress message says
+// `text`.
+class ProgressService
+{
+public:
+    virtual ~ProgressService() = default;
+    virtual void run(const QString& text, const std::function<void()>& work) = 0;
 };
 
 // Shows a form modal: returns when the form is hidden (or destroyed).
@@ -141,6 +155,7 @@ struct Services
     PictureLoader& pictures;
     EventPump& events;
     ModalHost& modal;
+    ProgressService& progress;
 };
 
 } // namespace tavro

@@ -10,6 +10,10 @@ namespace tavro {
 
 class Application;
 
+// How far the screen-capture entry of the clipboard menu lifts the sheet window, and its
+// timer brings it down again.
+inline constexpr double ScreenCaptureLift = 400;
+
 // Form2, " 組写真": the sheet `Picture1` with its tiles `Imagex`, captions `Labelx` and
 // the album title `Label1`, all in sheet coordinates; the sheet's own Left and Top
 // scroll it in the window.

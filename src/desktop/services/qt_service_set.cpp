@@ -14,6 +14,7 @@ void QtServiceSet::connectTo(ViewManager& views)
     messages.beforeShowing = [&views] { views.syncNow(); };
     folderPicker.beforeShowing = [&views] { views.syncNow(); };
     events.beforeProcessing = [&views] { views.syncNow(); };
+    progress.beforeRunning = [&views] { views.syncNow(); };
     modal.runLoop = [&views](Form& form) { views.runModal(form); };
     timers.deliver = [&views](const std::function<void()>& tick) { views.deliver(tick); };
 }
@@ -21,7 +22,7 @@ void QtServiceSet::connectTo(ViewManager& views)
 Services QtServiceSet::bundle()
 {
     return Services{messages, folderPicker, clipboard, timers, screen,
-                    files,    pictures,     events,    modal};
+                    files,    pictures,     events,    modal,  progress};
 }
 
 } // namespace tavro::desktop

@@ -3,6 +3,7 @@
 #include "services/qt_clipboard.h"
 #include "services/qt_dialogs.h"
 #include "services/qt_event_loop.h"
+#include "services/qt_progress.h"
 #include "services/qt_screen.h"
 #include "services/qt_timers.h"
 
@@ -32,6 +33,7 @@ struct QtServiceSet
     ImageFileLoader pictures;
     QtEventPump events;
     QtModalHost modal;
+    QtProgress progress;
 };
 
 } // namespace tavro::desktop

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace tavro::script {
+
+// `expect-pixel FILE X Y COLOUR`: the pixel (X, Y) of the picture file FILE has COLOUR
+// (24-bit, red lowest, as the dump writes colours).
+void expectPixel(const QString& file, const QString& shownName, int x, int y, int colour);
+
+// `expect-picture FILE FORMAT W H`: FILE holds a picture of that format (told by its
+// content: bmp, png, jpeg, ...) and size in pixels.
+void expectPicture(const QString& file, const QString& shownName, const QString& format, int width,
+                   int height);
+
+} // namespace tavro::script
