@@ -9,7 +9,8 @@
 
 namespace tavro::script {
 
-void expectPixel(const QString& file, const QString& shownName, int x, int y, int colour)
+void expectPixel(const QString& file, const QString& shownName, int x, int y, int colour,
+                 int tolerance)
 {
     const QImage image(file);
     if (image.isNull())
@@ -21,8 +22,13 @@ void expectPixel(const QString& file, const QString& shownName, int x, int y, in
                                 .arg(image.height())
                                 .arg(x)
                                 .arg(y)};
-    const Colour found = fromQColor(QColor(image.pixel(x, y)));
-    if (found != colour)
+    const QRgb pixel = image.pixel(x, y);
+    const QColor wanted = toQColor(colour);
+    const bool near = qAbs(qRed(pixel) - wanted.red()) <= tolerance &&
+                      qAbs(qGreen(pixel) - wanted.green()) <= tolerance &&
+                      qAbs(qBlue(pixel) - wanted.blue()) <= tolerance;
+    const Colour found = fromQColor(QColor(pixel));
+    if (!near)
         throw ScenarioError{QStringLiteral("expected pixel (%1, %2) of %3 = %4, found %5")
                                 .arg(x)
                                 .arg(y)

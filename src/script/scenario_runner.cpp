@@ -435,8 +435,9 @@ void ScenarioRunner::runOutput(const QString& command, const QStringList& args)
             throw ScenarioError{
                 QStringLiteral("expected %1 in %2, found %3").arg(args[0], args[1], found)};
     } else if (command == u"expect-pixel") {
-        requireArguments(args, 4, 4, QStringLiteral("expect-pixel FILE X Y COLOUR"));
-        expectPixel(path(args[0]), args[0], integer(args[1]), integer(args[2]), integer(args[3]));
+        requireArguments(args, 4, 5, QStringLiteral("expect-pixel FILE X Y COLOUR [TOLERANCE]"));
+        expectPixel(path(args[0]), args[0], integer(args[1]), integer(args[2]), integer(args[3]),
+                    args.size() == 5 ? integer(args[4]) : 0);
     } else if (command == u"expect-picture") {
         requireArguments(args, 4, 4, QStringLiteral("expect-picture FILE FORMAT W H"));
         expectPicture(path(args[0]), args[0], args[1], integer(args[2]), integer(args[3]));

@@ -43,12 +43,17 @@ private:
     QStringList prompts_;
 };
 
+// The clipboard holds what was put on it; read back, a picture comes from the clipboard,
+// as it does from the system's.
 class ScriptedClipboard : public Clipboard
 {
 public:
     void clear() override { picture_ = Picture(); }
     void setPicture(const Picture& picture) override { picture_ = picture; }
-    Picture picture() override { return picture_; }
+    Picture picture() override
+    {
+        return Picture::fromImage(picture_.displayImage(), QStringLiteral("clipboard"));
+    }
     const Picture& current() const { return picture_; }
 
 private:
