@@ -45,6 +45,9 @@ public:
     // "line N: reason".
     int run(const QString& text, QString* error);
 
+    // The running program, for a benchmark that times one step of a command on its own.
+    Application& application() const { return *app_; }
+
 private:
     struct Target
     {

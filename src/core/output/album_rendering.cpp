@@ -52,8 +52,7 @@ bool confirmTitle(Application& app)
 // ended the program.
 bool showAlbum(Application& app)
 {
-    const Picture album =
-        Picture::fromImage(app.albumSurface().Picture1.drawing(), QStringLiteral("album"));
+    const Picture album = app.albumSurface().Picture1.picture();
     if (album.isNull())
         throw PlatformError(QStringLiteral("the album surface holds no picture"));
     placeRealSize(app, album, false);

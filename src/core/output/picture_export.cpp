@@ -68,15 +68,11 @@ void exportSheet(Application& app)
         return;
     app.unload(8);
 
-    const QImage album = app.albumSurface().Picture1.drawing();
+    const Picture album = app.albumSurface().Picture1.picture();
     SaveOutcome outcome;
     if (!album.isNull())
         outcome = savePictureFile(
-            app,
-            [album] {
-                return FullResolution{album, QString()};
-            },
-            *target);
+            app, [&app, album] { return fullResolution(app, album); }, *target);
     if (!letPendingEventsRun(app))
         return;
     sayHowSavingWent(app, *target, outcome);

@@ -1,13 +1,15 @@
 #include "sheet_capture.h"
 
 #include "app/application.h"
+#include "output/album_picture.h"
 #include "output/album_surface_window.h"
 #include "output/pending_events.h"
+#include "output/rgb_rows.h"
 #include "platform/errors.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace tavro {
@@ -31,59 +33,45 @@ CaptureScene sceneOf(const SheetWindow& window, const ScreenGeometry& screen)
     return scene;
 }
 
-void fillPixels(QImage& image, const QRect& rect, QRgb colour)
+// The album pixels a band takes from the sheet: what it covers and the window shows.
+QRect shownPart(const CaptureBand& band, const QRect& album)
 {
-    const QRect area = rect.intersected(image.rect());
-    if (area.isEmpty())
-        return;
-    std::vector<uchar> row(static_cast<std::size_t>(area.width()) * 3);
-    for (std::size_t i = 0; i < row.size(); i += 3) {
-        row[i] = uchar(qRed(colour));
-        row[i + 1] = uchar(qGreen(colour));
-        row[i + 2] = uchar(qBlue(colour));
-    }
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(image.scanLine(y) + area.left() * 3, row.data(), row.size());
-}
-
-// `part` (RGB888) copied into `image` with its corner at `at`.
-void copyPixels(QImage& image, QPoint at, const QImage& part)
-{
-    const std::size_t bytes = static_cast<std::size_t>(part.width()) * 3;
-    for (int y = 0; y < part.height(); ++y)
-        std::memcpy(image.scanLine(at.y() + y) + at.x() * 3, part.constScanLine(y), bytes);
+    const QRect source = band.album.intersected(album).translated(band.sheetOffset);
+    return source.intersected(band.shownSheet).translated(-band.sheetOffset);
 }
 
 } // namespace
 
-QImage renderCapture(const SheetWindow& sheet, const CapturePlan& plan, QRgb back)
+QImage renderCapturedRows(const SheetWindow& sheet, const CapturePlan& plan, QRgb back)
 {
-    if (plan.albumPixels.isEmpty())
-        return QImage();
-    QImage album(plan.albumPixels, QImage::Format_RGB888);
-    if (album.isNull())
-        return album; // no memory for it
-    fillPixels(album, album.rect(), back);
-    const ScreenGeometry& screen = sheet.services().screen.geometry();
+    const QRect album(QPoint(0, 0), plan.albumPixels);
+    int bottom = 0;
+    for (const CaptureBand& band : plan.bands) {
+        const QRect shown = shownPart(band, album);
+        if (!shown.isEmpty())
+            bottom = std::max(bottom, shown.bottom() + 1);
+    }
+    QImage rows(plan.albumPixels.width(), bottom, QImage::Format_RGB888);
+    if (rows.isNull())
+        return rows;
+    fillRgbRows(rows, rows.rect(), back);
+    const ScreenGeometry screen = sheet.services().screen.geometry();
     std::vector<QRect> painted;
     for (const CaptureBand& band : plan.bands) {
-        const QRect target = band.album.intersected(album.rect());
-        if (target.isEmpty())
-            continue;
         // A later band shows the window as it is at its own position, back colour included.
+        const QRect target = band.album.intersected(rows.rect());
         for (const QRect& earlier : painted)
-            fillPixels(album, target.intersected(earlier), back);
-        const QRect source = target.translated(band.sheetOffset).intersected(band.shownSheet);
-        if (source.isEmpty())
+            fillRgbRows(rows, target.intersected(earlier), back);
+        const QRect shown = shownPart(band, album);
+        if (shown.isEmpty())
             continue;
-        const QImage part =
-            renderSheetImage(sheet, source, screen.twipsPerPixelX, screen.twipsPerPixelY)
-                .convertToFormat(QImage::Format_RGB888);
-        const QPoint at = source.topLeft() - band.sheetOffset;
-        copyPixels(album, at, part);
-        painted.push_back(QRect(at, source.size()));
+        const QImage part = renderSheetImage(sheet, shown.translated(band.sheetOffset),
+                                             screen.twipsPerPixelX, screen.twipsPerPixelY)
+                                .convertToFormat(QImage::Format_RGB888);
+        copyRgbRows(rows, shown.topLeft(), part);
+        painted.push_back(shown);
     }
-    return album;
+    return rows;
 }
 
 bool captureSheet(Application& app, CaptureVariant variant)
@@ -91,7 +79,7 @@ bool captureSheet(Application& app, CaptureVariant variant)
     SheetWindow& window = app.sheetWindow();
     PictureBox& sheet = window.Picture1;
     const ScreenGeometry screen = app.services().screen.geometry();
-    app.albumSurface().Picture1.clearDrawing();
+    app.albumSurface().Picture1.setPicture(Picture());
     window.bringToFront();
     if (screen.widthTwips() <= sceneOf(window, screen).window.width()) {
         sheet.setLeft(0);
@@ -109,12 +97,14 @@ bool captureSheet(Application& app, CaptureVariant variant)
     PictureBox& surface = app.albumSurface().Picture1;
     surface.setWidth(plan.surface.width());
     surface.setHeight(plan.surface.height());
-    const QImage album = renderCapture(shown, plan, toQColor(shown.backColor()).rgb());
+    const QRgb back = toQColor(shown.backColor()).rgb();
+    const Picture album =
+        albumPicture(renderCapturedRows(shown, plan, back), plan.albumPixels, back);
     if (album.isNull())
         throw PlatformError(QStringLiteral("no album surface of %1 x %2 pixels")
                                 .arg(plan.albumPixels.width())
                                 .arg(plan.albumPixels.height()));
-    surface.setDrawing(album);
+    surface.setPicture(album);
     if (plan.fullScreen) {
         shown.Picture1.setLeft(0);
         shown.Picture1.setTop(0);

@@ -97,12 +97,6 @@ QImage& PictureBox::drawingForUpdate()
     return drawing_;
 }
 
-void PictureBox::setDrawing(const QImage& drawing)
-{
-    drawing_ = drawing;
-    changed();
-}
-
 void PictureBox::clearDrawing()
 {
     drawing_ = QImage();
@@ -115,15 +109,6 @@ void PictureBox::dump(QJsonObject& out) const
     out[QStringLiteral("BackColor")] = backColor_;
     out[QStringLiteral("BorderStyle")] = border_ ? 1 : 0;
     out[QStringLiteral("Picture")] = pictureJson(picture_);
-    // What was drawn at run time, the persistent image: its size in pixels.
-    QJsonValue image = QJsonValue::Null;
-    if (!drawing_.isNull()) {
-        QJsonObject size;
-        size[QStringLiteral("Width")] = drawing_.width();
-        size[QStringLiteral("Height")] = drawing_.height();
-        image = size;
-    }
-    out[QStringLiteral("Image")] = image;
 }
 
 } // namespace tavro

@@ -57,7 +57,6 @@ public:
     // What was drawn at run time, in pixels from the box's corner; null when nothing.
     const QImage& drawing() const { return drawing_; }
     QImage& drawingForUpdate();
-    void setDrawing(const QImage& drawing);
     void clearDrawing();
 
     void dump(QJsonObject& out) const override;
