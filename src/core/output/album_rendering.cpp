@@ -1,8 +1,8 @@
 #include "album_rendering.h"
 
 #include "app/application.h"
+#include "app/pending_events.h"
 #include "output/album_surface_window.h"
-#include "output/pending_events.h"
 #include "output/sheet_capture.h"
 #include "output/title_dialog.h"
 #include "platform/errors.h"
@@ -29,7 +29,7 @@ bool applyTitle(Application& app)
     dialog.applyFontTo(title);
     // Centred on the window, not on the sheet; the title has sized itself to its text.
     title.setLeft(roundHalfEven((sheet.width() - title.width()) / 2));
-    if (!letPendingEventsRun(app))
+    if (!letEventsRunTwice(app, 2))
         return false;
     app.sheetWindow().Label1.setVisible(true);
     return true;
@@ -56,7 +56,7 @@ bool showAlbum(Application& app)
     if (album.isNull())
         throw PlatformError(QStringLiteral("the album surface holds no picture"));
     placeRealSize(app, album, false);
-    if (!letPendingEventsRun(app))
+    if (!letEventsRunTwice(app, 2))
         return false;
     ViewerWindow& viewer = app.viewer();
     placeNumberLabel(viewer);
@@ -78,14 +78,14 @@ void renderAlbum(Application& app)
     if (app.hasEnded())
         return;
     try {
-        if (!applyTitle(app) || !confirmTitle(app) || !letPendingEventsRun(app))
+        if (!applyTitle(app) || !confirmTitle(app) || !letEventsRunTwice(app, 2))
             return;
         app.sheetWindow().bringToFront();
         if (!captureSheet(app, CaptureVariant::Album))
             return;
         if (app.module().titleshown == 0)
             app.sheetWindow().Label1.setVisible(false);
-        if (!letPendingEventsRun(app) || !showAlbum(app))
+        if (!letEventsRunTwice(app, 2) || !showAlbum(app))
             return;
         app.message(
             QStringLiteral(" 一覧画像がアルバム化（一枚画像）されて一枚画像表示されました。"));

@@ -1,8 +1,8 @@
 #include "picture_export.h"
 
 #include "app/application.h"
+#include "app/pending_events.h"
 #include "output/album_surface_window.h"
-#include "output/pending_events.h"
 #include "output/picture_saving.h"
 #include "output/save_name_dialog.h"
 #include "output/save_target.h"
@@ -64,7 +64,7 @@ void exportSheet(Application& app)
     } catch (const PlatformError&) {
         // The album surface stays empty: saving says that it failed.
     }
-    if (!running || !letPendingEventsRun(app))
+    if (!running || !letEventsRunTwice(app, 2))
         return;
     app.unload(8);
 
@@ -73,7 +73,7 @@ void exportSheet(Application& app)
     if (!album.isNull())
         outcome = savePictureFile(
             app, [&app, album] { return fullResolution(app, album); }, *target);
-    if (!letPendingEventsRun(app))
+    if (!letEventsRunTwice(app, 2))
         return;
     sayHowSavingWent(app, *target, outcome);
 }

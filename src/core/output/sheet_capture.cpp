@@ -1,9 +1,9 @@
 #include "sheet_capture.h"
 
 #include "app/application.h"
+#include "app/pending_events.h"
 #include "output/album_picture.h"
 #include "output/album_surface_window.h"
-#include "output/pending_events.h"
 #include "output/rgb_rows.h"
 #include "platform/errors.h"
 #include "sheet/sheet_renderer.h"
@@ -85,7 +85,7 @@ bool captureSheet(Application& app, CaptureVariant variant)
         sheet.setLeft(0);
         sheet.setTop(0);
     }
-    if (!letPendingEventsRun(app))
+    if (!letEventsRunTwice(app, 2))
         return false;
 
     // Taken after the pending events: they may have moved or resized the window.
@@ -109,7 +109,7 @@ bool captureSheet(Application& app, CaptureVariant variant)
         shown.Picture1.setLeft(0);
         shown.Picture1.setTop(0);
     }
-    return letPendingEventsRun(app);
+    return letEventsRunTwice(app, 2);
 }
 
 } // namespace tavro

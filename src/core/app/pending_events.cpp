@@ -4,11 +4,11 @@
 
 namespace tavro {
 
-bool letPendingEventsRun(Application& app)
+bool letEventsRunTwice(Application& app, int formNumber)
 {
     for (int i = 0; i < 2; ++i) {
         app.services().events.processPendingEvents();
-        if (app.hasEnded() || !app.isLoaded(2))
+        if (app.hasEnded() || !app.isLoaded(formNumber))
             return false;
     }
     return true;
