@@ -94,9 +94,6 @@ bool captureSheet(Application& app, CaptureVariant variant)
     Module1& module = app.module();
     module.sheetw = plan.sheetw;
     module.sheeth = plan.sheeth;
-    PictureBox& surface = app.albumSurface().Picture1;
-    surface.setWidth(plan.surface.width());
-    surface.setHeight(plan.surface.height());
     const QRgb back = toQColor(shown.backColor()).rgb();
     const Picture album =
         albumPicture(renderCapturedRows(shown, plan, back), plan.albumPixels, back);
@@ -104,6 +101,9 @@ bool captureSheet(Application& app, CaptureVariant variant)
         throw PlatformError(QStringLiteral("no album surface of %1 x %2 pixels")
                                 .arg(plan.albumPixels.width())
                                 .arg(plan.albumPixels.height()));
+    PictureBox& surface = app.albumSurface().Picture1;
+    surface.setWidth(plan.surface.width());
+    surface.setHeight(plan.surface.height());
     surface.setPicture(album);
     if (plan.fullScreen) {
         shown.Picture1.setLeft(0);
