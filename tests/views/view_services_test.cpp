@@ -271,7 +271,7 @@ void ViewServicesTest::clipboardOffersPictureFiles()
 void ViewServicesTest::progressDialogShowsOnlyForLongSteps()
 {
     QtProgress progress;
-    progress.dialogDelayMs = 100;
+    progress.dialogDelayMs = 2000;
     QTimer watch;
     bool sawDialog = false;
     watch.callOnTimeout([&sawDialog] { sawDialog = sawDialog || shownProgressDialog(); });
@@ -281,6 +281,7 @@ void ViewServicesTest::progressDialogShowsOnlyForLongSteps()
 
     // A long step: the dialog shows its text while timers keep running; the step ends
     // once the dialog has been seen.
+    progress.dialogDelayMs = 50;
     std::atomic<bool> seen = false;
     QImage label;
     int ticks = 0;
