@@ -1,6 +1,7 @@
 #include "desktop_program.h"
 
 #include "services/qt_service_set.h"
+#include "services/qt_translations.h"
 #include "views/view_manager.h"
 
 #include "app/application.h"
@@ -23,6 +24,8 @@ int runDesktopProgram(QApplication& application)
     // One style everywhere: it honours the controls' colours, and the windows look as
     // their snapshots do.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!installQtTranslations())
+        qWarning("tavro: Qt's Japanese translations are not installed; its dialogs speak English");
 
     QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
     Services services = platform.bundle();
