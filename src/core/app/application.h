@@ -82,6 +82,7 @@ public:
     Services& services() override { return services_; }
     void formChanged(Form& form) override;
     void unloadForm(Form& form) override;
+    QPointF defaultPlace(const Form& form) override;
     void beginDrag(Control& source) override;
     Control* dragSource() const override { return dragSource_; }
     void endDrag() override;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -64,9 +65,16 @@ struct ScreenGeometry
     int heightPixels = 768;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
+    // The part of the screen that windows are placed in (less panels and task bars),
+    // pixels; empty means the whole screen.
+    QRect workArea;
 
     double widthTwips() const { return widthPixels * twipsPerPixelX; }
     double heightTwips() const { return heightPixels * twipsPerPixelY; }
+    QRect workAreaPixels() const
+    {
+        return workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
+    }
 };
 
 class ScreenMetrics
