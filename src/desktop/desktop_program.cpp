@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
@@ -16,7 +17,7 @@
 
 namespace tavro::desktop {
 
-int runDesktopProgram(QApplication& application)
+int runDesktopProgram(QApplication& application, const QString& startFolder)
 {
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
@@ -30,6 +31,14 @@ int runDesktopProgram(QApplication& application)
     QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
     Services services = platform.bundle();
     Application app(services);
+    app.setSettingsPlaces(standardSettingsPlaces(QCoreApplication::applicationDirPath()));
+    if (!startFolder.isEmpty()) {
+        if (QFileInfo(startFolder).isDir())
+            app.setStartFolder(QFileInfo(startFolder).absoluteFilePath());
+        else
+            qWarning("tavro: %s is not a folder; the lists open at the working directory",
+                     qPrintable(startFolder));
+    }
     ViewManager views(app);
     platform.connectTo(views);
     views.onEnded = [] { QCoreApplication::exit(0); };

@@ -11,6 +11,7 @@
 #include "platform/picture_controls.h"
 #include "platform/text_encoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -52,6 +53,7 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
                                                     screen_, *files_, *pictures_, events_, modal_});
     app_ = std::make_unique<Application>(*services_);
+    app_->setSettingsPlaces(standardSettingsPlaces(QCoreApplication::applicationDirPath()));
     modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
 }
 

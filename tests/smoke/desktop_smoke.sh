@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real program on a real X server: started from a copy of the samples folder, its
-# main window comes up with its menu and Japanese text; started without a settings
-# file, it shows only its message.
+# main window comes up with its menu and Japanese text; started where it finds no
+# settings file, it shows only its message.
 #
 #   desktop_smoke.sh TAVRO SAMPLES SCRATCH
 set -u
@@ -79,10 +79,12 @@ inside() {
         -format %k info:)
     [ "$menu_colours" -ge 8 ] || fail "the menu bar shows no text ($menu_colours colours)"
 
-    # Without the settings file the program shows only its message.
-    mkdir -p "$scratch/empty"
+    # Without a settings file anywhere (working directory, beside the program, the
+    # user's config folder, installed) the program shows only its message.
+    mkdir -p "$scratch/empty" "$scratch/alone"
+    cp "$tavro" "$scratch/alone/tavro" || fail "cannot copy the program"
     cd "$scratch/empty" || fail "no empty folder"
-    "$tavro" >"$scratch/missing.log" 2>&1 &
+    "$scratch/alone/tavro" >"$scratch/missing.log" 2>&1 &
     pid=$!
     wait_for_window "Tavro" 20 >/dev/null || {
         stop_program
@@ -117,6 +119,7 @@ cp -R "$samples"/. "$scratch/run/" || fail "cannot copy the samples"
 [ -f "$scratch/run/tavro01.INI" ] || fail "the samples hold no tavro01.INI"
 
 export XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$scratch/config"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$tavro" "$(readlink -f "$scratch")"
