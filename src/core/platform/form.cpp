@@ -2,6 +2,8 @@
 
 #include "control.h"
 
+#include <QJsonArray>
+
 #include <algorithm>
 
 namespace tavro {
@@ -294,6 +296,17 @@ void Form::dump(QJsonObject& out) const
     out[QStringLiteral("Width")] = numberJson(width_);
     out[QStringLiteral("Height")] = numberJson(height_);
     out[QStringLiteral("BackColor")] = backColor_;
+    QJsonArray outlines;
+    for (const SurfaceOutline& outline : surface_.outlines) {
+        QJsonObject rect;
+        rect[QStringLiteral("Left")] = numberJson(outline.rect.left());
+        rect[QStringLiteral("Top")] = numberJson(outline.rect.top());
+        rect[QStringLiteral("Width")] = numberJson(outline.rect.width());
+        rect[QStringLiteral("Height")] = numberJson(outline.rect.height());
+        rect[QStringLiteral("Color")] = outline.colour;
+        outlines.append(rect);
+    }
+    out[QStringLiteral("Outlines")] = outlines;
     dumpVariables(out);
 
     // Arrays are gathered first: copying a growing JSON object per element would be
