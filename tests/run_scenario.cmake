@@ -6,9 +6,6 @@ get_filename_component(scenario_file "${SCENARIO}" NAME)
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 file(COPY "${scenario_dir}/" DESTINATION "${SCRATCH}")
-# The user's config folder is the copy's `config`: a scenario may bring one, and the
-# real user's settings are never read or written.
-set(ENV{XDG_CONFIG_HOME} "${SCRATCH}/config")
 execute_process(
     COMMAND "${TAVRO}" --run "${scenario_file}"
     WORKING_DIRECTORY "${SCRATCH}"

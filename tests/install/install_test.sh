@@ -41,6 +41,7 @@ cd "$scratch/home" || fail "no home folder"
 
 # First start: the installed default; "値保存" writes the user's own file.
 "$prefix/bin/tavro" --run - >"$scratch/first.log" 2>&1 <<SCENARIO || fail "first start: $(cat "$scratch/first.log")"
+configdir $XDG_CONFIG_HOME
 launch
 expect ended false
 expect Module1.topmargin 720
@@ -55,6 +56,7 @@ SCENARIO
 
 # Next start: the saved value is in force.
 "$prefix/bin/tavro" --run - >"$scratch/next.log" 2>&1 <<SCENARIO || fail "next start: $(cat "$scratch/next.log")"
+configdir $XDG_CONFIG_HOME
 launch
 expect Module1.topmargin 1500
 SCENARIO

@@ -115,12 +115,13 @@ bool readSettings(Application& app)
 
 namespace {
 
-bool writeSettingsFile(FileSystem& files, const QString& path, const QByteArray& bytes,
+bool writeSettingsFile(FileSystem& files, const SettingsPlaces& places, const QByteArray& bytes,
                        QString* error)
 {
-    // The user's config folder may not exist yet.
+    const QString path = settingsSaveFile(files, places);
+    // The user's config folder may not exist yet; the program's own folder is never made.
     const QString folder = QFileInfo(path).path();
-    if (!files.isDirectory(folder) && !files.makeFolder(folder)) {
+    if (path == places.userFile && !files.isDirectory(folder) && !files.makeFolder(folder)) {
         *error = QStringLiteral("フォルダー %1 を作れません。").arg(folder);
         return false;
     }
@@ -141,9 +142,7 @@ bool saveSettings(Application& app)
     const auto bytes = encodeText(formatSettings(records), records.encoding);
     if (!bytes)
         error = QStringLiteral("文字コードを変換できません。");
-    else if (writeSettingsFile(app.services().files,
-                               settingsSaveFile(app.services().files, app.settingsPlaces()), *bytes,
-                               &error))
+    else if (writeSettingsFile(app.services().files, app.settingsPlaces(), *bytes, &error))
         return true;
     app.message(
         QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(SettingsFileName, error),
