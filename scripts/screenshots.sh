@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots from the bundled samples, on a 1280 x 1024 X server
-# of its own (Xvfb), into docs/screenshots/. Each shot is one function below; add a
-# function and its name to `shots` for another.
+# Makes the README's screenshots from the bundled samples into docs/screenshots/, inside
+# an X server of its own (Xvfb, 1280 x 1024): the main window is grabbed from the running
+# program; the collage and the viewer are built by the headless driver and drawn with
+# `render`, which paints as the program's windows do. Each shot is one function below;
+# add a function and its name to `shots` for another.
 #
 #   scripts/screenshots.sh            # builds first if needed
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tavro="$root/build/tavro"
 out="$root/docs/screenshots"
-shots=(main_window collage)
+shots=(main_window collage viewer)
 
 # The main window as the program opens on the samples.
 main_window() {
@@ -46,6 +48,20 @@ select Form1.File1 0 1 2 3 4 5 6 7 8 9 10 11 12 13
 click Form1.Command7
 resize Form2 15480 8640
 render Form2 $out/collage.png
+SCENARIO
+}
+
+# One picture enlarged in the viewer, with its number.
+viewer() {
+    cd "$scratch/写真"
+    "$tavro" --run - >/dev/null <<SCENARIO
+screen 1024 768 15 15
+launch
+select Form1.File1 5
+click Form1.Command7
+dblclick Form2.Imagex(1)
+click Form1.Command8
+render Form3 $out/viewer.png
 SCENARIO
 }
 
