@@ -42,12 +42,14 @@ void Form::setCaption(const QString& caption)
 
 void Form::setLeft(Twips left)
 {
+    awaitingPlace_ = false;
     left_ = left;
     changed();
 }
 
 void Form::setTop(Twips top)
 {
+    awaitingPlace_ = false;
     top_ = top;
     changed();
 }
@@ -66,6 +68,7 @@ void Form::setHeight(Twips height)
 
 void Form::setGeometry(Twips left, Twips top, Twips width, Twips height)
 {
+    awaitingPlace_ = false;
     left_ = left;
     top_ = top;
     width_ = width;
@@ -106,8 +109,19 @@ Twips Form::clientHeight() const
     return height_ - pixels * screen.twipsPerPixelY;
 }
 
+void Form::takeDefaultPlace()
+{
+    if (!awaitingPlace_)
+        return;
+    awaitingPlace_ = false;
+    const QPointF place = host_.defaultPlace(*this);
+    left_ = place.x();
+    top_ = place.y();
+}
+
 void Form::show()
 {
+    takeDefaultPlace();
     visible_ = true;
     changed();
 }
@@ -120,6 +134,7 @@ void Form::hide()
 
 void Form::showModal()
 {
+    takeDefaultPlace();
     visible_ = true;
     modal_ = true;
     changed();
@@ -229,6 +244,7 @@ void Form::userKeyDown(int keyCode)
 
 void Form::userMove(Twips left, Twips top)
 {
+    awaitingPlace_ = false;
     left_ = left;
     top_ = top;
     changed();
