@@ -16,17 +16,7 @@ corpus="$root/bench/corpus"
 "$root/scripts/setup.sh" libvips-tools time
 "$root/scripts/build.sh" >/dev/null
 
-if [[ $(ls "$corpus"/*.jpg 2>/dev/null | wc -l) -ne 56 ]]; then
-    echo "Making the corpus (48 landscape 4000x3000 and 8 portrait, quality 90)..."
-    cmake -S "$root/tools/benchcorpus" -B "$work/benchcorpus" >/dev/null
-    cmake --build "$work/benchcorpus" -j"$(nproc)" >/dev/null
-    rm -rf "$corpus"
-    "$work/benchcorpus/benchcorpus" "$corpus" 48 8
-fi
-echo "Corpus: $(ls "$corpus"/*.jpg | wc -l) files, $(du -sh "$corpus" | cut -f1)"
-
-mkdir -p "$work"
-cp "$root/samples/tavro01.INI" "$corpus/"
+source "$root/bench/corpus.sh"
 
 # One scenario selects all 56 files and presses 選択決定 `repeat` times.
 scenario() {

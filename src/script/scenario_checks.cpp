@@ -2,6 +2,7 @@
 
 #include "scenario_runner.h"
 
+#include "picture_expectations.h"
 #include "state_query.h"
 
 #include "app/application.h"
@@ -74,6 +75,16 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
         {"expect", "PATH VALUE", 2, 2, any, [](ScenarioRunner& r, Args args) { r.expect(args); }},
         {"expect-file", "FILE \"text\"|exists|absent", 2, 2, any,
          [](ScenarioRunner& r, Args args) { r.expectFile(args); }},
+        {"expect-pixel", "FILE X Y COLOUR [TOLERANCE]", 4, 5, any,
+         [](ScenarioRunner& r, Args args) {
+             expectPixel(r.path(args[0]), args[0], r.integer(args[1]), r.integer(args[2]),
+                         r.integer(args[3]), args.size() == 5 ? r.integer(args[4]) : 0);
+         }},
+        {"expect-picture", "FILE FORMAT W H", 4, 4, any,
+         [](ScenarioRunner& r, Args args) {
+             expectPicture(r.path(args[0]), args[0], args[1], r.integer(args[2]),
+                           r.integer(args[3]));
+         }},
         {"expect-encoding", "FILE utf-8|shift_jis", 2, 2, any,
          [](ScenarioRunner& r, Args args) {
              QFile file(r.path(args[0]));

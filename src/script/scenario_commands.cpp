@@ -6,11 +6,14 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/settings_file.h"
 #include "platform/controls.h"
 #include "platform/gesture_composer.h"
 #include "platform/list_controls.h"
 #include "platform/local_file_system.h"
 #include "sheet/sheet_window.h"
+
+#include <QDir>
 
 #include <limits>
 
@@ -69,6 +72,13 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
          }},
         {"exedir", "DIR", 1, 1, setup,
          [](ScenarioRunner& r, Args args) { r.files_->setExecutableDirectory(r.path(args[0])); }},
+        {"configdir", "DIR", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) {
+             SettingsPlaces places = r.app().settingsPlaces();
+             places.userFile =
+                 QDir(r.path(args[0])).filePath(QStringLiteral("tavro/") + SettingsFileName);
+             r.app().setSettingsPlaces(places);
+         }},
         {"launch", "", 0, 0, Stage::Any,
          [](ScenarioRunner& r, Args) {
              if (r.app().hasLaunched())

@@ -4,11 +4,13 @@
 #include "state_query.h"
 
 #include "app/application.h"
+#include "app/settings_file.h"
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
 #include "platform/picture_controls.h"
 #include "platform/worker_pool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -26,10 +28,15 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
         for (Command& command : table())
             commands_.insert(command.name, std::move(command));
     }
-    services_ =
-        std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_, screen_,
-                                            *files_, *pictures_, events_, modal_, background_});
+    services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
+                                                    screen_, *files_, *pictures_, events_, modal_,
+                                                    progress_, background_});
     app_ = std::make_unique<Application>(*services_);
+    // The user's config folder is the scenario's to give (`configdir`): a run never
+    // reads or writes the real user's settings.
+    SettingsPlaces places = standardSettingsPlaces(QCoreApplication::applicationDirPath());
+    places.userFile.clear();
+    app_->setSettingsPlaces(places);
     modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
     events_.onPending = [this] { processPendingEvents(); };
 }

@@ -49,6 +49,9 @@ public:
     // "line N: reason".
     int run(const QString& text, QString* error);
 
+    // The running program, for a benchmark that times one step of a command on its own.
+    Application& application() const { return *app_; }
+
 private:
     struct Target
     {
@@ -119,6 +122,7 @@ private:
     ScriptedScreen screen_;
     ScriptedEventPump events_;
     ScriptedModalHost modal_;
+    ScriptedProgress progress_;
     ScriptedBackgroundWork background_;
     std::unique_ptr<LocalFileSystem> files_;
     std::unique_ptr<WorkerPool> workers_;

@@ -44,12 +44,17 @@ private:
     QStringList prompts_;
 };
 
+// The clipboard holds what was put on it; read back, a picture comes from the clipboard,
+// as it does from the system's.
 class ScriptedClipboard : public Clipboard
 {
 public:
     void clear() override { picture_ = Picture(); }
     void setPicture(const Picture& picture) override { picture_ = picture; }
-    Picture picture() override { return picture_; }
+    Picture picture() override
+    {
+        return Picture::fromImage(picture_.image(), QStringLiteral("clipboard"));
+    }
     const Picture& current() const { return picture_; }
 
 private:
@@ -108,6 +113,13 @@ private:
     };
     std::vector<Item> queue_;
     quint64 nextOrder_ = 0;
+};
+
+// Slow steps run at once, on the driver's one thread, so that scenarios stay in order.
+class ScriptedProgress : public ProgressService
+{
+public:
+    void run(const QString&, const std::function<void()>& work) override { work(); }
 };
 
 // A form shown modal runs the block queued for it.

@@ -18,8 +18,8 @@ class ElementIdentityTest : public QObject
 private slots:
     void aRecreatedTileIsANewElement()
     {
-        testing::QuietServices services;
-        Application app(services.bundle);
+        QuietServices quiet;
+        Application app(quiet.services);
         SheetWindow& sheet = app.sheetWindow();
         const ElementHandle old = ElementHandle::of(sheet.createTile(3));
         QCOMPARE(old.resolveControl(app), sheet.Imagex.find(3));
@@ -35,8 +35,8 @@ private slots:
 
     void aReopenedWindowIsANewWindow()
     {
-        testing::QuietServices services;
-        Application app(services.bundle);
+        QuietServices quiet;
+        Application app(quiet.services);
         app.sheetWindow();
         const ElementHandle colours = ElementHandle::of(app.colourWindow());
         app.unload(4);
@@ -50,8 +50,8 @@ private slots:
 
     void theDraggedElementGoesWithItsWindowOrItself()
     {
-        testing::QuietServices services;
-        Application app(services.bundle);
+        QuietServices quiet;
+        Application app(quiet.services);
         SheetWindow& sheet = app.sheetWindow();
         app.beginDrag(sheet.createTile(1));
         QCOMPARE(app.dragSource(), sheet.Imagex.find(1));

@@ -59,8 +59,8 @@ private:
 
 struct Fixture
 {
-    testing::QuietServices services;
-    Application app{services.bundle};
+    QuietServices quiet;
+    Application app{quiet.services};
     SheetWindow& sheet = app.sheetWindow();
     StripSpace space{sheet};
     QStringList log;
@@ -232,8 +232,8 @@ private slots:
         QFETCH(bool, textBoxTakesItItself);
         QFETCH(QStringList, events);
         QFETCH(QString, text);
-        testing::QuietServices services;
-        Application app(services.bundle);
+        QuietServices quiet;
+        Application app(quiet.services);
         TitleDialog& window = app.titleDialog(); // previews no keys
         SheetWindow& previewing = app.sheetWindow();
         TextBox& box = windowPreviews ? previewing.Text1 : window.Text1;

@@ -39,7 +39,7 @@ struct Fixture
 {
     QTemporaryDir folder;
     LocalFileSystem files{folder.path(), folder.path()};
-    testing::FixedScreen screen; // 1024 x 768
+    FixedScreen screen; // 1024 x 768
     script::ScriptedBackgroundWork background;
     FakeLoader loader;
     PictureStore store{loader, background, files, screen};
@@ -184,13 +184,22 @@ private slots:
         f.store.request(a, QSize(1024, 768), RenditionPriority::Now);
         f.store.request(b, QSize(1024, 768), RenditionPriority::Now);
         f.background.runPending();
-        QCOMPARE(std::get<QImage>(f.store.fullResolution(a)).size(), QSize(4000, 3000));
+        f.store.request(a, QSize(), RenditionPriority::Now);
+        f.background.runPending();
         QCOMPARE(f.heldSizes(), (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}}));
         QCOMPARE(f.store.heldPixels(), 2 * 1024 * 768 + 4000 * 3000);
-        QCOMPARE(std::get<QImage>(f.store.fullResolution(b)).size(), QSize(4000, 3000));
+        f.store.request(b, QSize(), RenditionPriority::Now);
+        f.background.runPending();
         QCOMPARE(f.heldSizes(), (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}}));
         QCOMPARE(f.store.held().back().source, b.source());
         QCOMPARE(f.loader.decodes.size(), 4);
+
+        // A command's full resolution comes from what is held, or is decoded and not kept.
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(b)).size(), QSize(4000, 3000));
+        QCOMPARE(f.loader.decodes.size(), 4);
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(a)).size(), QSize(4000, 3000));
+        QCOMPARE(f.loader.decodes.size(), 5);
+        QCOMPARE(f.store.held().back().source, b.source());
     }
 
     void aFailureIsReportedAndRememberedUntilTheFileChanges()
@@ -256,6 +265,33 @@ private slots:
         QCOMPARE(ready, QSize(300, 200));
         QVERIFY(f.loader.decodes.isEmpty());
         QVERIFY(f.store.held().empty());
+    }
+
+    // Two albums share their source, "album", but never their renditions.
+    void picturesThatRenderThemselvesKeepTheirOwnRenditions()
+    {
+        Fixture f;
+        auto album = [](QColor colour) {
+            QImage small(40, 30, QImage::Format_RGB32);
+            small.fill(colour);
+            return Picture::fromRenderer(small, QSize(400, 300), QStringLiteral("album"),
+                                         [colour](QSize size) {
+                                             QImage whole(size, QImage::Format_RGB32);
+                                             whole.fill(colour);
+                                             return whole;
+                                         });
+        };
+        const Picture first = album(Qt::red);
+        const Picture second = album(Qt::blue);
+        QVERIFY(first.renditionKey() != second.renditionKey());
+        f.store.request(first, QSize(400, 300), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.store.drawable(first, QSize(400, 300)).pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(f.store.drawable(second, QSize(400, 300)).size(), QSize(40, 30));
+        f.background.runPending();
+        QCOMPARE(f.store.drawable(second, QSize(400, 300)).pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(second)).size(), QSize(400, 300));
+        QVERIFY(f.loader.decodes.isEmpty());
     }
 
     void sourcesNoLongerShownAreDropped()

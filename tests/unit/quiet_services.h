@@ -1,8 +1,9 @@
 #pragma once
 
-// Platform services for unit tests of the core: no dialogs, no timers that tick, one
-// fixed screen, the real file system in the test's folder, the real picture loader and
-// background work that runs when the test says so.
+// Services for unit tests of the core: every service answers quietly, the screen is
+// 1024 x 768 at 15 twips a pixel, files are the real ones (in `folder`, the working
+// directory by default), pictures are decoded by the real loader, and background work
+// runs when the test says so.
 
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
@@ -12,7 +13,7 @@
 
 #include <QDir>
 
-namespace tavro::testing {
+namespace tavro {
 
 struct QuietMessages : MessageBoxService
 {
@@ -45,6 +46,10 @@ struct NoModal : ModalHost
 {
     void runModal(Form&) override {}
 };
+struct AtOnce : ProgressService
+{
+    void run(const QString&, const std::function<void()>& work) override { work(); }
+};
 
 struct QuietServices
 {
@@ -60,9 +65,10 @@ struct QuietServices
     ImageFileLoader pictures{files, workers};
     NoEvents events;
     NoModal modal;
+    AtOnce progress;
     script::ScriptedBackgroundWork background;
-    Services bundle{messages, folders,  clipboard, timers, screen,
-                    files,    pictures, events,    modal,  background};
+    Services services{messages, folders, clipboard, timers,   screen,    files,
+                      pictures, events,  modal,     progress, background};
 };
 
-} // namespace tavro::testing
+} // namespace tavro

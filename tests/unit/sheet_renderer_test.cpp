@@ -16,11 +16,10 @@ using namespace tavro;
 
 namespace {
 
-// The renderer reads only the state, never a service.
 struct Fixture
 {
-    testing::QuietServices services;
-    Application app{services.bundle};
+    QuietServices quiet;
+    Application app{quiet.services};
     SheetWindow& sheet = app.sheetWindow();
 
     Fixture()
@@ -197,7 +196,7 @@ private slots:
 
         QCOMPARE(rgbAt(f.render(QRect(0, 0, 300, 200)), 100, 80), 0xFF0000u);
         QCOMPARE(f.app.pictureStore().pendingRequests(), 1);
-        f.services.background.runPending();
+        f.quiet.background.runPending();
         QCOMPARE(rgbAt(f.render(QRect(0, 0, 300, 200)), 100, 80), 0x0000FFu);
         QCOMPARE(f.app.pictureStore().held().front().size, QSize(200, 150));
     }

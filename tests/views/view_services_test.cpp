@@ -4,17 +4,27 @@
 #include "program_fixture.h"
 
 #include "form_snapshot.h"
+#include "services/qt_translations.h"
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
 #include "platform/picture_store.h"
 #include "sheet/sheet_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <stdexcept>
 
 #include <map>
 
@@ -59,6 +69,14 @@ struct PaintCounter : QObject
     }
     int count = 0;
 };
+QProgressDialog* shownProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -75,6 +93,11 @@ private slots:
     void snapshotIsTheClientAreaAsShown();
     void renditionsArriveOffTheInterfaceThreadAndRepaint();
     void clipboardCarriesPictures();
+    void clipboardOffersPictureFiles_data();
+    void clipboardOffersPictureFiles();
+    void progressDialogShowsOnlyForLongSteps();
+    void progressPassesOnFailures();
+    void initTestCase();
     void folderPickerShowsThePromptAndCancelGivesNothing();
 };
 
@@ -273,21 +296,120 @@ void ViewServicesTest::clipboardCarriesPictures()
     QVERIFY(clipboard.picture().isNull());
 }
 
+void ViewServicesTest::clipboardOffersPictureFiles_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("PNG") << QStringLiteral("image/png");
+    QTest::newRow("BMP") << QStringLiteral("image/bmp");
+}
+
+void ViewServicesTest::clipboardOffersPictureFiles()
+{
+    QFETCH(QString, type);
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setPixel(6, 4, qRgb(0, 0, 255));
+    QtClipboard clipboard;
+    clipboard.setPicture(Picture::fromImage(image, QStringLiteral("tile")));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(offered);
+    QVERIFY(offered->formats().contains(type));
+    const QImage file = QImage::fromData(offered->data(type));
+    QCOMPARE(file.size(), QSize(7, 5));
+    QCOMPARE(file.pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(file.pixel(6, 4), qRgb(0, 0, 255));
+}
+
+void ViewServicesTest::progressDialogShowsOnlyForLongSteps()
+{
+    QtProgress progress;
+    progress.dialogDelayMs = 2000;
+    QTimer watch;
+    bool sawDialog = false;
+    watch.callOnTimeout([&sawDialog] { sawDialog = sawDialog || shownProgressDialog(); });
+    watch.start(5);
+    progress.run(QStringLiteral("短い"), [] { QThread::msleep(30); });
+    QVERIFY(!sawDialog);
+
+    // A long step: the dialog shows its text while timers keep running; the step ends
+    // once the dialog has been seen.
+    progress.dialogDelayMs = 50;
+    std::atomic<bool> seen = false;
+    QImage label;
+    int ticks = 0;
+    watch.callOnTimeout([&] {
+        QProgressDialog* dialog = shownProgressDialog();
+        if (!dialog || seen)
+            return;
+        if (auto* text = dialog->findChild<QLabel*>()) {
+            QCOMPARE(text->text(), QStringLiteral("画像を保存しています。"));
+            label = text->grab().toImage();
+        }
+        seen = true;
+    });
+    QTimer ticker;
+    ticker.callOnTimeout([&ticks] { ++ticks; });
+    ticker.start(10);
+    progress.run(QStringLiteral("画像を保存しています。"), [&seen] {
+        while (!seen)
+            QThread::msleep(5);
+    });
+    QVERIFY(!label.isNull());
+    QVERIFY(ticks > 0);
+    QVERIFY(!shownProgressDialog());
+    // The text is drawn: the label holds pixels of another colour than its background.
+    const QRgb background = commonestColour(label, label.rect());
+    int inked = 0;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x)
+            inked += (label.pixel(x, y) | 0xFF000000u) != background;
+    QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 inked pixels").arg(inked)));
+}
+
+void ViewServicesTest::progressPassesOnFailures()
+{
+    QtProgress progress;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             progress.run(QString(), [] { throw std::runtime_error("full"); }));
+}
+
+void ViewServicesTest::initTestCase()
+{
+    // The program's standard dialogs speak Japanese.
+    QVERIFY(installQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("アドレス:"));
+}
+
 void ViewServicesTest::folderPickerShowsThePromptAndCancelGivesNothing()
 {
     QTemporaryDir folder;
     QtFolderPicker picker;
     QString caption;
-    whenModal([&caption](QWidget* dialog) {
+    QString prompt;
+    QStringList texts;
+    whenModal([&](QWidget* dialog) {
         caption = dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == caption)
+                prompt = label->text();
+            texts << label->text();
+        }
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            texts << button->text() << button->toolTip();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QCOMPARE(picker.pickFolder(QStringLiteral("保存したいホルダーを選択してください。")),
              QString());
     QCOMPARE(caption, QStringLiteral("保存したいホルダーを選択してください。"));
+    QCOMPARE(prompt, caption);
+    // Qt's own texts are Japanese: none of the English ones is left.
+    for (const char* english : {"Look in:", "&Choose", "Choose", "Cancel", "&Cancel", "Directory:",
+                                "Files of type:", "Back", "Create New Folder", "Detail View"})
+        QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+    QVERIFY(texts.contains(QStringLiteral("キャンセル")));
 
     whenModal([&folder](QWidget* dialog) {
-        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        auto* chooser = dialog->findChild<QFileDialog*>();
         QVERIFY(chooser);
         chooser->setDirectory(folder.path());
         static_cast<QDialog*>(chooser)->accept();

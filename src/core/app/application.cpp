@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "app/window_placement.h"
 #include "colour/colour_window.h"
 #include "output/album_surface_window.h"
 #include "output/save_name_dialog.h"
@@ -173,6 +174,19 @@ void Application::unload(int number)
     notify();
 }
 
+QPointF Application::defaultPlace(const Form& form)
+{
+    const ScreenGeometry screen = services_.screen.geometry();
+    const QSizeF size(form.width(), form.height());
+    // The main window has no title bar and cannot be moved out of the way: the sheet
+    // window opens beside it, dialogs in the middle of the screen.
+    const Form* main = forms_[0].get();
+    if (main && &form == forms_[1].get())
+        return placeBeside(size, QRectF(main->left(), main->top(), main->width(), main->height()),
+                           screen);
+    return centredPlace(size, screen);
+}
+
 void Application::unloadForm(Form& form)
 {
     for (int number = 1; number <= FormCount; ++number) {
@@ -231,22 +245,25 @@ void Application::afterEvent()
         if (form)
             form->releaseDiscarded();
     }
-    // Renditions go with the last tile that showed their picture.
-    pictureStore_.dropUnused([this](const QString& source) { return showsPictureFrom(source); });
+    // Renditions go with the last tile, viewer or album surface that showed their picture.
+    pictureStore_.dropUnused([this](const QString& key) { return showsPicture(key); });
 }
 
-bool Application::showsPictureFrom(const QString& source) const
+bool Application::showsPicture(const QString& renditionKey) const
 {
     if (ended_)
         return false;
     if (const auto* sheet = static_cast<const SheetWindow*>(loadedForm(QStringLiteral("Form2")))) {
         for (const ImageElement* tile : sheet->Imagex.elementsBetween(1, MaxTileIndex)) {
-            if (tile->picture().source() == source)
+            if (tile->picture().renditionKey() == renditionKey)
                 return true;
         }
     }
     const auto* viewer = static_cast<const ViewerWindow*>(loadedForm(QStringLiteral("Form3")));
-    return viewer && viewer->Image1.picture().source() == source;
+    if (viewer && viewer->Image1.picture().renditionKey() == renditionKey)
+        return true;
+    const auto* album = static_cast<const AlbumSurfaceWindow*>(loadedForm(QStringLiteral("Form5")));
+    return album && album->Picture1.picture().renditionKey() == renditionKey;
 }
 
 QJsonObject Application::dump() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings_places.h"
 #include "module1.h"
 #include "platform/form.h"
 #include "platform/gesture_composer.h"
@@ -56,6 +57,13 @@ public:
     TextEncoding settingsEncoding() const { return settingsEncoding_; }
     void setSettingsEncoding(TextEncoding encoding) { settingsEncoding_ = encoding; }
 
+    // Where the settings file is looked for and saved besides the working directory.
+    const SettingsPlaces& settingsPlaces() const { return settingsPlaces_; }
+    void setSettingsPlaces(SettingsPlaces places) { settingsPlaces_ = std::move(places); }
+    // The folder the lists open at start-up; empty: the working directory.
+    const QString& startFolder() const { return startFolder_; }
+    void setStartFolder(QString folder) { startFolder_ = std::move(folder); }
+
     Module1& module() { return module_; }
     const Module1& module() const { return module_; }
 
@@ -102,6 +110,7 @@ public:
     PictureStore& pictureStore() override { return pictureStore_; }
     void formChanged(Form& form) override;
     void unloadForm(Form& form) override;
+    QPointF defaultPlace(const Form& form) override;
     void beginDrag(Control& source) override;
     Control* dragSource() const override { return dragSource_.resolveControl(*this); }
     void endDrag() override;
@@ -110,8 +119,9 @@ private:
     template <class T> T& ensure(int number);
     std::unique_ptr<Form> create(int number);
     void notify();
-    // Whether a tile or the viewer still shows a picture from `source`.
-    bool showsPictureFrom(const QString& source) const;
+    // Whether a tile, the viewer or the album surface still shows a picture with these
+    // renditions.
+    bool showsPicture(const QString& renditionKey) const;
 
     Services& services_;
     PictureStore pictureStore_;
@@ -121,6 +131,8 @@ private:
     std::vector<std::unique_ptr<Form>> discarded_;
     TextEncoding settingsEncoding_ = TextEncoding::Utf8;
     std::set<LongCommand> running_;
+    SettingsPlaces settingsPlaces_;
+    QString startFolder_;
     bool launched_ = false;
     bool ended_ = false;
     ElementHandle dragSource_;

@@ -5,10 +5,15 @@
 #include "app/window_keys.h"
 #include "browse/folder_navigation.h"
 #include "colour/colour_picking.h"
+#include "output/album_rendering.h"
+#include "output/clipboard_transfer.h"
+#include "output/picture_export.h"
 #include "sheet/caption_menus.h"
 #include "sheet/placement.h"
 #include "sheet/sheet_editing.h"
 #include "sheet/sheet_options.h"
+#include "viewer/slideshow.h"
+#include "viewer/viewer_commands.h"
 
 namespace tavro {
 
@@ -32,11 +37,20 @@ void MainWindow::connectEvents()
     Command6.on.click = [&app] { deleteSelectedTile(app); };
     Command9.on.click = [&app] { clearSheet(app); };
 
+    Command8.on.click = [&app] { openViewer(app); };
+    Command11.on.click = [&app] { stopSlideshow(app); };
+    Timer1.on.timer = [&app] { showNextSlide(app); };
+
     auto connectArray = [this](const char* name, std::function<void(int)> handler) {
         for (int i = 0; MenuItem* item = findMenu(QString::fromLatin1(name), i); ++i)
             item->onClick = [handler, i] { handler(i); };
     };
     menuItem(QStringLiteral("f11"), 0).onClick = [&app] { app.end(); };
+    menuItem(QStringLiteral("savebmp11")).onClick = [&app] { exportViewerPicture(app); };
+    menuItem(QStringLiteral("albumsave1")).onClick = [&app] { exportSheet(app); };
+    menuItem(QStringLiteral("albam1")).onClick = [&app] { renderAlbum(app); };
+    connectArray("clip11", [&app](int i) { sendToClipboard(app, i); });
+    menuItem(QStringLiteral("clip2")).onClick = [&app] { takeFromClipboard(app); };
     connectArray("m11", [&app](int i) { chooseCaptionKind(app, i); });
     menuItem(QStringLiteral("m11x")).onClick = [&app] { showAllCaptions(app); };
     connectArray("al11", [&app](int i) { chooseAlbumTitle(app, i); });
@@ -47,6 +61,9 @@ void MainWindow::connectEvents()
     connectArray("scwid11", [&app](int i) { chooseSheetWidth(app, i); });
     connectArray("m221", [&app](int i) { chooseSpacing(app, i); });
     connectArray("m711", [&app](int i) { choosePictureFrame(app, i); });
+    connectArray("m731", [&app](int i) { chooseRemarkMode(app, i); });
+    connectArray("shows11", [&app](int i) { chooseDisplaySize(app, i); });
+    connectArray("m31", [&app](int i) { chooseSlideshowItem(app, i); });
     menuItem(QStringLiteral("m72")).onClick = [&app] { openColourWindow(app); };
     menuItem(QStringLiteral("deteil1")).onClick = [&app] { showSettingsDialog(app); };
 }

@@ -1,7 +1,10 @@
 #include "settings_file.h"
 
 #include "app/application.h"
+#include "app/settings_places.h"
 #include "platform/numbers.h"
+
+#include <QFileInfo>
 
 namespace tavro {
 namespace {
@@ -87,7 +90,17 @@ QString formatSettings(const LayoutRecords& records)
 
 bool readSettings(Application& app)
 {
-    const auto bytes = app.services().files.readAll(SettingsFileName);
+    const FileSystem& files = app.services().files;
+    QString found;
+    for (const QString& candidate : settingsReadOrder(files, app.settingsPlaces())) {
+        if (files.exists(candidate)) {
+            found = candidate;
+            break;
+        }
+    }
+    if (found.isEmpty())
+        return false;
+    const auto bytes = files.readAll(found);
     if (!bytes)
         return false;
     const auto records = parseSettingsFile(*bytes);
@@ -99,6 +112,23 @@ bool readSettings(Application& app)
     app.setSettingsEncoding(records->encoding);
     return true;
 }
+
+namespace {
+
+bool writeSettingsFile(FileSystem& files, const SettingsPlaces& places, const QByteArray& bytes,
+                       QString* error)
+{
+    const QString path = settingsSaveFile(files, places);
+    // The user's config folder may not exist yet; the program's own folder is never made.
+    const QString folder = QFileInfo(path).path();
+    if (path == places.userFile && !files.isDirectory(folder) && !files.makeFolder(folder)) {
+        *error = QStringLiteral("フォルダー %1 を作れません。").arg(folder);
+        return false;
+    }
+    return files.writeAtomically(path, bytes, error);
+}
+
+} // namespace
 
 bool saveSettings(Application& app)
 {
@@ -112,7 +142,7 @@ bool saveSettings(Application& app)
     const auto bytes = encodeText(formatSettings(records), records.encoding);
     if (!bytes)
         error = QStringLiteral("文字コードを変換できません。");
-    else if (app.services().files.writeAtomically(SettingsFileName, *bytes, &error))
+    else if (writeSettingsFile(app.services().files, app.settingsPlaces(), *bytes, &error))
         return true;
     app.message(
         QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(SettingsFileName, error),

@@ -1,6 +1,7 @@
 #include "title_dialog.h"
 
 #include "app/application.h"
+#include "platform/errors.h"
 #include "sheet/sheet_window.h"
 
 namespace tavro {
@@ -32,6 +33,7 @@ TitleDialog::TitleDialog(Application& app)
 {
     setBorder(FormBorder::Fixed);
     setClientGeometry(45, 330, 4350, 1755);
+    openAtDefaultPlace();
     const FontSpec dialogFont{QStringLiteral("ＭＳ Ｐゴシック"), 9.75, false};
     const FontSpec labelFont{QStringLiteral("ＭＳ ゴシック"), 9.75, false};
     setFont(dialogFont);
@@ -72,6 +74,15 @@ void TitleDialog::load()
     const Label& title = app_.sheetWindow().Label1;
     Text1.setBackColor(title.backColor());
     Text1.setText(title.caption());
+}
+
+void TitleDialog::applyFontTo(Label& title) const
+{
+    const auto size = parseNumber(Combo1.text());
+    if (!size)
+        throw PlatformError(QStringLiteral("font size \"%1\" is not a number").arg(Combo1.text()));
+    title.setFontSize(static_cast<float>(*size));
+    title.setFontName(Combo2.text());
 }
 
 } // namespace tavro

@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include <atomic>
+
 namespace tavro {
 
 namespace {
@@ -59,9 +61,10 @@ QSize coveringSize(QSize naturalSize, QSize displaySize)
 class PictureData
 {
 public:
-    PictureData(QImage image, QSize naturalSize, QString source, bool fromFile)
+    PictureData(QImage image, QSize naturalSize, QString source, bool fromFile,
+                Picture::Renderer render)
         : image(std::move(image)), naturalSize(naturalSize), source(std::move(source)),
-          fromFile(fromFile)
+          fromFile(fromFile), render(std::move(render)), serial(nextSerial())
     {
     }
 
@@ -69,22 +72,40 @@ public:
     const QSize naturalSize;
     const QString source;
     const bool fromFile;
+    const Picture::Renderer render; // empty but for pictures that render themselves
+    const quint64 serial;           // tells pictures of one source apart
+
+private:
+    static quint64 nextSerial()
+    {
+        static std::atomic<quint64> next{1};
+        return next++;
+    }
 };
 
 Picture Picture::fromImage(const QImage& image, const QString& source)
 {
     if (image.isNull())
         return Picture();
-    return Picture(
-        std::make_shared<const PictureData>(compactImage(image), image.size(), source, false));
+    return Picture(std::make_shared<const PictureData>(compactImage(image), image.size(), source,
+                                                       false, Renderer()));
 }
 
 Picture Picture::fromFile(const QImage& image, QSize naturalSize, const QString& source)
 {
     if (image.isNull() || naturalSize.isEmpty())
         return Picture();
-    return Picture(
-        std::make_shared<const PictureData>(compactImage(image), naturalSize, source, true));
+    return Picture(std::make_shared<const PictureData>(compactImage(image), naturalSize, source,
+                                                       true, Renderer()));
+}
+
+Picture Picture::fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
+                              Renderer render)
+{
+    if (image.isNull() || naturalSize.isEmpty() || !render)
+        return Picture();
+    return Picture(std::make_shared<const PictureData>(compactImage(image), naturalSize, source,
+                                                       false, std::move(render)));
 }
 
 QSize Picture::naturalSize() const
@@ -117,6 +138,27 @@ bool Picture::isFullResolution() const
 bool Picture::comesFromFile() const
 {
     return data_ && data_->fromFile;
+}
+
+bool Picture::rendersItself() const
+{
+    return data_ && data_->render;
+}
+
+QImage Picture::render(QSize size) const
+{
+    if (!rendersItself())
+        return QImage();
+    return compactImage(data_->render(size.isEmpty() ? data_->naturalSize : size));
+}
+
+QString Picture::renditionKey() const
+{
+    if (!data_)
+        return QString();
+    if (data_->fromFile)
+        return data_->source;
+    return data_->source + u'#' + QString::number(data_->serial);
 }
 
 } // namespace tavro

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -16,11 +17,16 @@ class PictureData;
 // A picture decoded from a file keeps only an image at the size the sheet shows it:
 // larger renditions (screen size for the viewer, full resolution for exports and the
 // clipboard) come from the picture store, so that hundreds of large photos never each
-// keep a large copy. A picture made in memory (clipboard, album, built-in) keeps its
-// whole image.
+// keep a large copy. A picture made in memory (clipboard, built-in) keeps its whole
+// image; one too large to keep whole (the album of a long sheet) keeps a small image
+// and how to render itself at any size, which the store asks for like a file.
 class Picture
 {
 public:
+    // Renders the picture afresh at an upright size (null: the natural size); a null
+    // image when there is no memory for it. Called from any thread.
+    using Renderer = std::function<QImage(QSize)>;
+
     Picture() = default; // the empty picture
 
     // A picture held in memory: `image` is all of it, at its natural size.
@@ -29,6 +35,10 @@ public:
     // A picture decoded from the file `source` at `image`'s size, which may be smaller
     // than the natural size.
     static Picture fromFile(const QImage& image, QSize naturalSize, const QString& source);
+
+    // A picture made in memory that keeps `image` and renders larger sizes with `render`.
+    static Picture fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
+                                Renderer render);
 
     bool isNull() const { return !data_; }
     QSize naturalSize() const;
@@ -44,6 +54,14 @@ public:
     bool isFullResolution() const;
     // Whether larger renditions can be decoded again from the source file.
     bool comesFromFile() const;
+    // Whether the picture renders itself at larger sizes.
+    bool rendersItself() const;
+    // The picture at `size` (null: natural), for the picture store. Null when the picture
+    // does not render itself or there is no memory for it.
+    QImage render(QSize size) const;
+    // What the picture store keeps renditions under: the file for pictures from files
+    // (every tile of one file shares them), else this picture alone.
+    QString renditionKey() const;
 
     bool operator==(const Picture& other) const { return data_ == other.data_; }
 

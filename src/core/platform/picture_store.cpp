@@ -13,7 +13,8 @@ namespace tavro {
 // One decode on its way, with everyone waiting for it.
 struct PictureStore::Pending
 {
-    QString source;
+    Picture picture;
+    QString key;
     QSize size;
     bool full = false;
     RenditionPriority priority = RenditionPriority::Prefetch;
@@ -46,6 +47,22 @@ PictureStore::~PictureStore()
         pending->slot->dropped = true;
 }
 
+bool PictureStore::needsRenditions(const Picture& picture)
+{
+    return !picture.isNull() && !picture.isFullResolution() &&
+           (picture.comesFromFile() || picture.rendersItself());
+}
+
+PictureLoadResult PictureStore::renderNow(PictureLoader& loader, const Picture& picture, QSize size)
+{
+    if (picture.comesFromFile())
+        return loader.decode(picture.source(), size);
+    const QImage image = picture.render(size);
+    if (image.isNull())
+        return PictureLoadError{picture.source(), load_error::tooLarge()};
+    return Picture::fromImage(image, picture.source());
+}
+
 QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
 {
     const QSize natural = picture.naturalSize();
@@ -54,20 +71,15 @@ QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
     return coveringSize(natural, drawnSize);
 }
 
-std::list<PictureStore::Entry>::iterator PictureStore::findCovering(const QString& source,
-                                                                    QSize needed)
+const QImage* PictureStore::takeCovering(const QString& key, QSize needed)
 {
-    return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.source == source && covers(entry.image.size(), needed);
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.key == key && covers(entry.image.size(), needed);
     });
-}
-
-std::list<PictureStore::Entry>::const_iterator PictureStore::findCovering(const QString& source,
-                                                                          QSize needed) const
-{
-    return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.source == source && covers(entry.image.size(), needed);
-    });
+    if (found == entries_.end())
+        return nullptr;
+    entries_.splice(entries_.end(), entries_, found); // now the most recently used
+    return &entries_.back().image;
 }
 
 bool PictureStore::isLarge(QSize size) const
@@ -79,24 +91,25 @@ bool PictureStore::isLarge(QSize size) const
 QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
 {
     const QImage& own = picture.image();
-    if (picture.isNull() || !picture.comesFromFile())
+    if (!needsRenditions(picture))
         return own;
     const QSize needed = neededSize(picture, drawnSize);
     if (covers(own.size(), needed))
         return own;
-    const auto held = findCovering(picture.source(), needed);
-    if (held != entries_.end()) {
-        entries_.splice(entries_.end(), entries_, held); // now the most recently used
-        return held->image;
+    const QString key = picture.renditionKey();
+    QImage best = own;
+    {
+        std::lock_guard lock(mutex_);
+        if (const QImage* held = takeCovering(key, needed))
+            return *held;
+        // Meanwhile the largest image there is, which the painter scales up.
+        for (const Entry& entry : entries_) {
+            if (entry.key == key && qint64(entry.image.width()) * entry.image.height() >
+                                        qint64(best.width()) * best.height())
+                best = entry.image;
+        }
     }
     request(picture, drawnSize, RenditionPriority::Now);
-    // Meanwhile the largest image there is, which the painter scales up.
-    QImage best = own;
-    for (const Entry& entry : entries_) {
-        if (entry.source == picture.source() && qint64(entry.image.width()) * entry.image.height() >
-                                                    qint64(best.width()) * best.height())
-            best = entry.image;
-    }
     return best;
 }
 
@@ -105,24 +118,31 @@ bool PictureStore::isReady(const Picture& picture, QSize drawnSize) const
     if (picture.isNull())
         return false;
     const QSize needed = neededSize(picture, drawnSize);
-    return !picture.comesFromFile() || covers(picture.image().size(), needed) ||
-           findCovering(picture.source(), needed) != entries_.end();
+    if (!needsRenditions(picture) || covers(picture.image().size(), needed))
+        return true;
+    std::lock_guard lock(mutex_);
+    const QString key = picture.renditionKey();
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.key == key && covers(entry.image.size(), needed);
+    });
 }
 
-PictureStore::FileStamp PictureStore::stampOf(const QString& source) const
+PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
 {
-    return {files_.size(source), files_.lastModified(source)};
+    if (!picture.comesFromFile())
+        return {};
+    return {files_.size(picture.source()), files_.lastModified(picture.source())};
 }
 
-const PictureStore::Failure* PictureStore::rememberedFailure(const QString& source, bool full)
+std::optional<QString> PictureStore::rememberedFailure(const Picture& picture, bool full)
 {
-    const auto found = failures_.find({source, full});
+    const auto found = failures_.find({picture.renditionKey(), full});
     if (found == failures_.end())
-        return nullptr;
-    if (found->second.stamp == stampOf(source))
-        return &found->second;
+        return std::nullopt;
+    if (found->second.stamp == stampOf(picture))
+        return found->second.reason;
     failures_.erase(found); // the file changed: worth another try
-    return nullptr;
+    return std::nullopt;
 }
 
 void PictureStore::settleLater(Ready ready, Rendition rendition)
@@ -142,25 +162,31 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
         return;
     }
     const QString source = picture.source();
+    const QString key = picture.renditionKey();
     const QSize needed = neededSize(picture, drawnSize);
-    if (!picture.comesFromFile() || covers(picture.image().size(), needed)) {
+    if (!needsRenditions(picture) || covers(picture.image().size(), needed)) {
         settleLater(std::move(ready), {source, picture.image(), QString(), 0});
         return;
     }
-    if (const auto held = findCovering(source, needed); held != entries_.end()) {
-        entries_.splice(entries_.end(), entries_, held);
-        settleLater(std::move(ready), {source, held->image, QString(), 0});
-        return;
-    }
     const bool full = needed == picture.naturalSize();
-    if (const Failure* failure = rememberedFailure(source, full)) {
-        settleLater(std::move(ready), {source, QImage(), failure->reason, 0});
-        return;
+    {
+        std::unique_lock lock(mutex_);
+        if (const QImage* held = takeCovering(key, needed)) {
+            Rendition rendition{source, *held, QString(), 0};
+            lock.unlock();
+            settleLater(std::move(ready), std::move(rendition));
+            return;
+        }
+        if (const auto failure = rememberedFailure(picture, full)) {
+            lock.unlock();
+            settleLater(std::move(ready), {source, QImage(), *failure, 0});
+            return;
+        }
     }
 
     // Something on its way that will cover this: wait for it, sooner if need be.
     for (const auto& pending : pending_) {
-        if (pending->source != source || !covers(pending->size, needed))
+        if (pending->key != key || !covers(pending->size, needed))
             continue;
         if (ready)
             pending->waiting.push_back(std::move(ready));
@@ -172,18 +198,19 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
     }
 
     auto pending = std::make_shared<Pending>();
-    pending->source = source;
+    pending->picture = picture;
+    pending->key = key;
     pending->size = needed;
     pending->full = full;
     pending->priority = priority;
-    pending->stamp = stampOf(source);
+    pending->stamp = stampOf(picture);
     pending->since.start();
     if (ready)
         pending->waiting.push_back(std::move(ready));
-    // A smaller request of the same source not started yet is overtaken by this one.
+    // A smaller request of the same picture not started yet is overtaken by this one.
     for (auto it = pending_.begin(); it != pending_.end();) {
         const auto& older = *it;
-        if (older->source == source && !older->slot->claimed && covers(needed, older->size)) {
+        if (older->key == key && !older->slot->claimed && covers(needed, older->size)) {
             older->slot->dropped = true;
             for (Ready& waiting : older->waiting)
                 pending->waiting.push_back(std::move(waiting));
@@ -198,12 +225,11 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
 
 void PictureStore::start(const std::shared_ptr<Pending>& pending)
 {
-    const auto slot = pending->slot;
-    PictureLoader* loader = &loader_;
-    auto work = [slot, loader, source = pending->source, size = pending->size] {
+    auto work = [slot = pending->slot, loader = &loader_, picture = pending->picture,
+                 size = pending->size] {
         if (slot->dropped || slot->claimed.exchange(true))
             return;
-        slot->result = loader->decode(source, size);
+        slot->result = renderNow(*loader, picture, size);
         slot->done = true;
     };
     auto finished = [self = std::weak_ptr<PictureStore*>(self_),
@@ -226,26 +252,30 @@ void PictureStore::settle(const std::shared_ptr<Pending>& pending)
         return;
     pending_.erase(found);
 
-    Rendition rendition{pending->source, QImage(), QString(), pending->since.elapsed()};
+    const QString source = pending->picture.source();
+    Rendition rendition{source, QImage(), QString(), pending->since.elapsed()};
     const PictureLoadResult& result = *pending->slot->result;
-    if (const auto* picture = std::get_if<Picture>(&result); picture && !picture->isNull()) {
-        rendition.image = picture->image();
-        failures_.erase({pending->source, pending->full});
-        keep(pending->source, rendition.image);
-    } else {
-        const auto* error = std::get_if<PictureLoadError>(&result);
-        rendition.error = error ? error->reason : load_error::notAPicture();
-        failures_[{pending->source, pending->full}] = Failure{rendition.error, pending->stamp};
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
+            rendition.image = made->image();
+            failures_.erase({pending->key, pending->full});
+            keep(pending->key, source, rendition.image);
+        } else {
+            const auto* error = std::get_if<PictureLoadError>(&result);
+            rendition.error = error ? error->reason : load_error::notAPicture();
+            failures_[{pending->key, pending->full}] = Failure{rendition.error, pending->stamp};
+        }
     }
     for (const Ready& ready : pending->waiting)
         ready(rendition);
     if (!rendition.image.isNull() && arrival_)
-        arrival_(rendition.source);
+        arrival_(pending->key);
 }
 
-void PictureStore::keep(const QString& source, const QImage& image)
+void PictureStore::keep(const QString& key, const QString& source, const QImage& image)
 {
-    entries_.push_back({source, image});
+    entries_.push_back({key, source, image});
     // The least recently used of the new one's kind go, never the new one itself.
     const bool large = isLarge(image.size());
     const ScreenGeometry screen = screen_.geometry();
@@ -273,26 +303,30 @@ std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Pictur
     const QString source = picture.source();
     if (picture.isNull())
         return PictureLoadError{source, load_error::notAPicture()};
-    if (!picture.comesFromFile() || picture.isFullResolution())
+    if (!needsRenditions(picture))
         return picture.image();
+    const QString key = picture.renditionKey();
     const QSize natural = picture.naturalSize();
-    if (const auto held = findCovering(source, natural); held != entries_.end()) {
-        entries_.splice(entries_.end(), entries_, held);
-        return held->image;
+    {
+        std::lock_guard lock(mutex_);
+        if (const QImage* held = takeCovering(key, natural))
+            return *held;
+        if (const auto failure = rememberedFailure(picture, true))
+            return PictureLoadError{source, *failure};
     }
-    if (const Failure* failure = rememberedFailure(source, true))
-        return PictureLoadError{source, failure->reason};
 
-    const FileStamp stamp = stampOf(source);
-    const PictureLoadResult result = loader_.decode(source, QSize());
-    if (const auto* decoded = std::get_if<Picture>(&result); decoded && !decoded->isNull()) {
-        failures_.erase({source, true});
-        keep(source, decoded->image());
-        return decoded->image();
+    // Not kept: a command that needs the pixels once (an album far taller than the
+    // screen can be hundreds of megabytes) should not hold them after.
+    const FileStamp stamp = stampOf(picture);
+    const PictureLoadResult result = renderNow(loader_, picture, QSize());
+    std::lock_guard lock(mutex_);
+    if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
+        failures_.erase({key, true});
+        return made->image();
     }
     const auto* error = std::get_if<PictureLoadError>(&result);
     const QString reason = error ? error->reason : load_error::notAPicture();
-    failures_[{source, true}] = Failure{reason, stamp};
+    failures_[{key, true}] = Failure{reason, stamp};
     return PictureLoadError{source, reason};
 }
 
@@ -309,37 +343,42 @@ void PictureStore::cancelPrefetches()
     }
 }
 
-void PictureStore::dropUnused(const std::function<bool(const QString& source)>& inUse)
+void PictureStore::dropUnused(const std::function<bool(const QString& key)>& inUse)
 {
-    std::set<QString> sources;
-    for (const Entry& entry : entries_)
-        sources.insert(entry.source);
+    std::set<QString> keys;
     for (const auto& pending : pending_)
-        sources.insert(pending->source);
-    for (const auto& [key, failure] : failures_)
-        sources.insert(key.first);
-    for (const QString& source : sources) {
-        if (!inUse(source))
-            forget(source);
+        keys.insert(pending->key);
+    {
+        std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries_)
+            keys.insert(entry.key);
+        for (const auto& [failure, reason] : failures_)
+            keys.insert(failure.first);
+    }
+    for (const QString& key : keys) {
+        if (!inUse(key))
+            forget(key);
     }
 }
 
-void PictureStore::forget(const QString& source)
+void PictureStore::forget(const QString& key)
 {
-    entries_.remove_if([&](const Entry& entry) { return entry.source == source; });
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if ((*it)->source == source) {
+        if ((*it)->key == key) {
             (*it)->slot->dropped = true;
             it = pending_.erase(it);
         } else {
             ++it;
         }
     }
-    std::erase_if(failures_, [&](const auto& failure) { return failure.first.first == source; });
+    std::lock_guard lock(mutex_);
+    entries_.remove_if([&](const Entry& entry) { return entry.key == key; });
+    std::erase_if(failures_, [&](const auto& failure) { return failure.first.first == key; });
 }
 
 std::vector<PictureStore::Held> PictureStore::held() const
 {
+    std::lock_guard lock(mutex_);
     std::vector<Held> result;
     for (const Entry& entry : entries_)
         result.push_back({entry.source, entry.image.size()});
@@ -348,6 +387,7 @@ std::vector<PictureStore::Held> PictureStore::held() const
 
 qint64 PictureStore::heldPixels() const
 {
+    std::lock_guard lock(mutex_);
     qint64 pixels = 0;
     for (const Entry& entry : entries_)
         pixels += qint64(entry.image.width()) * entry.image.height();

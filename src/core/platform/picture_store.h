@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -34,13 +35,16 @@ struct Rendition
     qint64 waitedMs = 0; // from the first request of it until it was ready
 };
 
-// Larger renditions of pictures decoded from files: screen size for the viewer, full
-// resolution for exports and the clipboard. Requests are decoded off the user-interface
-// thread and settled on it; what is held is bounded by cost and the least recently used
-// goes first. A rendition that cannot be decoded is remembered as such until its file
-// changes, so that nothing is decoded again on every paint.
+// Larger renditions of pictures decoded from files (and of pictures that render
+// themselves): screen size for the viewer, full resolution for exports and the
+// clipboard. Requests are decoded off the user-interface thread and settled on it; what
+// is held is bounded by cost and the least recently used goes first. A rendition that
+// cannot be decoded is remembered as such until its file changes, so that nothing is
+// decoded again on every paint. Renditions are kept under the picture's rendition key:
+// the tiles of one file share them.
 //
-// Pictures held in memory need no rendition: their own image is the whole picture.
+// Pictures held whole in memory need no rendition: their own image is the whole
+// picture. Everything but `fullResolution` runs on the user-interface thread.
 class PictureStore
 {
 public:
@@ -80,19 +84,22 @@ public:
     void request(const Picture& picture, QSize drawnSize, RenditionPriority priority,
                  Ready ready = {});
 
-    // The full-resolution image now, decoded on the calling thread when it is not held:
-    // for commands that cannot go on without it. A picture that cannot be decoded gives
-    // the error, never a smaller image.
+    // The full-resolution image now, decoded on the calling thread when it is not held
+    // (and then not kept): for commands that cannot go on without it, from any thread (a
+    // slow step with progress). A picture that cannot be decoded gives the error, never a
+    // smaller image.
     std::variant<QImage, PictureLoadError> fullResolution(const Picture& picture);
 
     // Prefetches that have not started yet are dropped.
     void cancelPrefetches();
-    // Drops what is held or on its way for every source that `inUse` no longer wants.
-    void dropUnused(const std::function<bool(const QString& source)>& inUse);
-    void forget(const QString& source);
+    // Drops what is held or on its way for every rendition key that `inUse` no longer
+    // wants.
+    void dropUnused(const std::function<bool(const QString& key)>& inUse);
+    void forget(const QString& key);
 
-    // Told of each rendition that arrives, so that the views showing it repaint.
-    void setArrivalListener(std::function<void(const QString& source)> listener)
+    // Told of each rendition that arrives (by its key), so that the views showing the
+    // picture repaint.
+    void setArrivalListener(std::function<void(const QString& key)> listener)
     {
         arrival_ = std::move(listener);
     }
@@ -110,6 +117,7 @@ public:
 private:
     struct Entry
     {
+        QString key;
         QString source;
         QImage image;
     };
@@ -125,17 +133,22 @@ private:
         FileStamp stamp;
     };
     struct Pending;
-    using FailureKey = std::pair<QString, bool>; // source, full resolution
+    using FailureKey = std::pair<QString, bool>; // rendition key, full resolution
 
+    static bool needsRenditions(const Picture& picture);
+    static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
     QSize neededSize(const Picture& picture, QSize drawnSize) const;
-    std::list<Entry>::iterator findCovering(const QString& source, QSize needed);
-    std::list<Entry>::const_iterator findCovering(const QString& source, QSize needed) const;
-    FileStamp stampOf(const QString& source) const;
-    const Failure* rememberedFailure(const QString& source, bool full);
+    // Under the lock: the held rendition of `key` covering `needed`, now the most
+    // recently used; null when there is none.
+    const QImage* takeCovering(const QString& key, QSize needed);
+    FileStamp stampOf(const Picture& picture) const;
+    // Under the lock.
+    std::optional<QString> rememberedFailure(const Picture& picture, bool full);
     void start(const std::shared_ptr<Pending>& pending);
     void settle(const std::shared_ptr<Pending>& pending);
     void settleLater(Ready ready, Rendition rendition);
-    void keep(const QString& source, const QImage& image);
+    // Under the lock.
+    void keep(const QString& key, const QString& source, const QImage& image);
     bool isLarge(QSize size) const;
 
     PictureLoader& loader_;
@@ -143,9 +156,12 @@ private:
     const FileSystem& files_;
     const ScreenMetrics& screen_;
     Limits limits_;
+    // What is held and what failed: read and written from any thread by
+    // `fullResolution`, hence the lock. Requests on their way are the interface thread's.
+    mutable std::mutex mutex_;
     std::list<Entry> entries_; // least recently used first
-    std::list<std::shared_ptr<Pending>> pending_;
     std::map<FailureKey, Failure> failures_;
+    std::list<std::shared_ptr<Pending>> pending_;
     std::function<void(const QString&)> arrival_;
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -45,8 +46,8 @@ class Clipboard
 public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
-    // Puts the pixels `picture` holds on the clipboard: callers hand a picture at full
-    // resolution (from the picture store for a tile's photo).
+    // Offers the pixels `picture` holds as they are: callers hand in the resolution they
+    // want copied (the full resolution from the picture store, for a tile's photo).
     virtual void setPicture(const Picture& picture) = 0;
     virtual Picture picture() = 0; // empty when the clipboard holds no picture
 };
@@ -67,9 +68,16 @@ struct ScreenGeometry
     int heightPixels = 768;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
+    // The part of the screen that windows are placed in (less panels and task bars),
+    // pixels; empty means the whole screen.
+    QRect workArea;
 
     double widthTwips() const { return widthPixels * twipsPerPixelX; }
     double heightTwips() const { return heightPixels * twipsPerPixelY; }
+    QRect workAreaPixels() const
+    {
+        return workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
+    }
 };
 
 class ScreenMetrics
@@ -97,6 +105,18 @@ class BackgroundWork
 public:
     virtual ~BackgroundWork() = default;
     virtual void run(int priority, std::function<void()> work, std::function<void()> finished) = 0;
+};
+
+// Runs a step that may take longer than half a second (encoding and writing a large
+// file). `work` runs away from the user-interface thread and must not touch the
+// windows' state; `run` returns on the user-interface thread once it is done. Meanwhile
+// the windows keep repainting and, when the step takes long, a progress message says
+// `text`.
+class ProgressService
+{
+public:
+    virtual ~ProgressService() = default;
+    virtual void run(const QString& text, const std::function<void()>& work) = 0;
 };
 
 // Shows a form modal: returns when the form is hidden (or destroyed).
@@ -131,6 +151,10 @@ public:
     virtual std::optional<qint64> size(const QString& path) const = 0;
 
     virtual std::optional<QByteArray> readAll(const QString& path) const = 0;
+    // The file exists and can be replaced by a new one: it and its folder accept writes.
+    virtual bool canReplace(const QString& path) const = 0;
+    // Creates the folder and those above it that are missing; false when it cannot.
+    virtual bool makeFolder(const QString& path) = 0;
     // Writes the whole file or nothing: a failed write leaves the old file intact.
     virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
 
@@ -155,6 +179,7 @@ struct Services
     PictureLoader& pictures;
     EventPump& events;
     ModalHost& modal;
+    ProgressService& progress;
     BackgroundWork& background;
 };
 

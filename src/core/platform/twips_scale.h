@@ -16,6 +16,12 @@ namespace tavro {
 // shows only part of a window or of the sheet; a zoom would change the twips per pixel.
 struct TwipsScale
 {
+    TwipsScale() = default;
+    TwipsScale(double twipsPerPixelX, double twipsPerPixelY, QPointF twipsOrigin = QPointF())
+        : x(twipsPerPixelX), y(twipsPerPixelY), origin(twipsOrigin)
+    {
+    }
+
     double x = 15; // twips per pixel across
     double y = 15; // twips per pixel down
     QPointF origin;

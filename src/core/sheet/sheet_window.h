@@ -13,6 +13,9 @@ class Application;
 
 // Tile indexes are 16-bit: a sheet holds at most this many tiles between two clears.
 inline constexpr int MaxTileIndex = 32767;
+// How far the screen-capture entry of the clipboard menu lifts the sheet window, and its
+// timer brings it down again.
+inline constexpr double ScreenCaptureLift = 400;
 
 // Form2, " 組写真": the sheet `Picture1` with its tiles `Imagex`, captions `Labelx` and
 // the album title `Label1`, all in sheet coordinates; the sheet's own Left and Top

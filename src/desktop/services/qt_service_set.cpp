@@ -20,6 +20,7 @@ void QtServiceSet::connectTo(ViewManager& views)
     messages.beforeShowing = [&views] { views.syncNow(); };
     folderPicker.beforeShowing = [&views] { views.syncNow(); };
     events.beforeProcessing = [&views] { views.syncNow(); };
+    progress.beforeRunning = [&views] { views.syncNow(); };
     modal.runLoop = [&views](Form& form) { views.runModal(form); };
     timers.deliver = [&views](const std::function<void()>& tick) { views.deliver(tick); };
     background.deliver = [&views](const std::function<void()>& finished) {
@@ -29,8 +30,8 @@ void QtServiceSet::connectTo(ViewManager& views)
 
 Services QtServiceSet::bundle()
 {
-    return Services{messages, folderPicker, clipboard, timers, screen,
-                    files,    pictures,     events,    modal,  background};
+    return Services{messages, folderPicker, clipboard, timers,   screen,    files,
+                    pictures, events,       modal,     progress, background};
 }
 
 } // namespace tavro::desktop

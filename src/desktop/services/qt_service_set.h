@@ -4,6 +4,7 @@
 #include "services/qt_clipboard.h"
 #include "services/qt_dialogs.h"
 #include "services/qt_event_loop.h"
+#include "services/qt_progress.h"
 #include "services/qt_screen.h"
 #include "services/qt_timers.h"
 
@@ -36,6 +37,7 @@ struct QtServiceSet
     ImageFileLoader pictures{files, workers};
     QtEventPump events;
     QtModalHost modal;
+    QtProgress progress;
     QtBackgroundWork background{workers};
 };
 
