@@ -140,15 +140,40 @@ private slots:
         f.background.runPending();
         QCOMPARE(f.loader.decodes.size(), 2);
         QVERIFY(!f.store.isReady(later, QSize(800, 600)));
+
+        // Switched off, prefetches are not even queued; what is wanted on screen still is.
+        f.store.setPrefetching(false);
+        f.store.request(later, QSize(800, 600), RenditionPriority::Prefetch);
+        QCOMPARE(f.store.pendingRequests(), 0);
+        f.store.request(later, QSize(800, 600), RenditionPriority::Now);
+        f.background.runPending();
+        QVERIFY(f.store.isReady(later, QSize(800, 600)));
+    }
+
+    // The pixel size of one box moves by a pixel with where its edges round: that is drawn
+    // from what is held rather than decoded again.
+    void aRenditionOnePixelShortStillServes()
+    {
+        Fixture f;
+        const Picture photo = f.tilePicture("a.jpg");
+        f.store.request(photo, QSize(800, 600), RenditionPriority::Now);
+        f.background.runPending();
+        QVERIFY(f.store.isReady(photo, QSize(801, 601)));
+        QCOMPARE(f.store.drawable(photo, QSize(801, 600)).size(), QSize(800, 600));
+        f.store.request(photo, QSize(801, 601), RenditionPriority::Prefetch);
+        QCOMPARE(f.store.pendingRequests(), 0);
+        QVERIFY(!f.store.isReady(photo, QSize(802, 600)));
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes.size(), 1);
     }
 
     void leastRecentlyUsedGoFirst_data()
     {
         QTest::addColumn<QSize>("drawn");
         QTest::addColumn<int>("kept");
-        QTest::newRow("screen size: three screens' worth") << QSize(1024, 768) << 3;
-        QTest::newRow("half the screen: six") << QSize(724, 543) << 6;
-        QTest::newRow("full resolution: one") << QSize() << 1;
+        QTest::newRow("within the screen: four") << QSize(1024, 768) << 4;
+        QTest::newRow("small ones count alike: four") << QSize(400, 300) << 4;
+        QTest::newRow("full resolution: two") << QSize() << 2;
     }
 
     void leastRecentlyUsedGoFirst()
@@ -181,24 +206,31 @@ private slots:
         Fixture f;
         const Picture a = f.tilePicture("a.jpg");
         const Picture b = f.tilePicture("b.jpg");
+        const Picture c = f.tilePicture("c.jpg");
+        f.store.request(a, QSize(), RenditionPriority::Now);
+        f.background.runPending();
         f.store.request(a, QSize(1024, 768), RenditionPriority::Now);
         f.store.request(b, QSize(1024, 768), RenditionPriority::Now);
         f.background.runPending();
-        f.store.request(a, QSize(), RenditionPriority::Now);
-        f.background.runPending();
-        QCOMPARE(f.heldSizes(), (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}}));
-        QCOMPARE(f.store.heldPixels(), 2 * 1024 * 768 + 4000 * 3000);
+        // The painter gets the smallest that serves, not the full resolution held first.
+        QCOMPARE(f.store.drawable(a, QSize(1024, 768)).size(), QSize(1024, 768));
         f.store.request(b, QSize(), RenditionPriority::Now);
         f.background.runPending();
-        QCOMPARE(f.heldSizes(), (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}}));
-        QCOMPARE(f.store.held().back().source, b.source());
-        QCOMPARE(f.loader.decodes.size(), 4);
+        QCOMPARE(f.heldSizes(),
+                 (QList<QSize>{{4000, 3000}, {1024, 768}, {1024, 768}, {4000, 3000}}));
+        QCOMPARE(f.store.heldPixels(), 2 * 1024 * 768 + 2 * 4000 * 3000);
+        f.store.request(c, QSize(), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.heldSizes(),
+                 (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}, {4000, 3000}}));
+        QCOMPARE(f.store.held().back().source, c.source());
+        QCOMPARE(f.loader.decodes.size(), 5);
 
         // A command's full resolution comes from what is held, or is decoded and not kept.
         QCOMPARE(std::get<QImage>(f.store.fullResolution(b)).size(), QSize(4000, 3000));
-        QCOMPARE(f.loader.decodes.size(), 4);
-        QCOMPARE(std::get<QImage>(f.store.fullResolution(a)).size(), QSize(4000, 3000));
         QCOMPARE(f.loader.decodes.size(), 5);
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(a)).size(), QSize(4000, 3000));
+        QCOMPARE(f.loader.decodes.size(), 6);
         QCOMPARE(f.store.held().back().source, b.source());
     }
 
@@ -212,10 +244,12 @@ private slots:
             QVERIFY(rendition.image.isNull());
             errors << rendition.error;
         };
+        QCOMPARE(f.store.knownFailure(broken, QSize(800, 600)), std::nullopt); // not tried yet
         f.store.request(broken, QSize(800, 600), RenditionPriority::Now, record);
         f.background.runPending();
         QCOMPARE(errors, QStringList{load_error::damagedPicture()});
         QVERIFY(f.arrived.isEmpty());
+        QCOMPARE(f.store.knownFailure(broken, QSize(800, 600)), load_error::damagedPicture());
 
         for (int paint = 0; paint < 3; ++paint) {
             QCOMPARE(f.store.drawable(broken, QSize(800, 600)).size(), QSize(160, 120));
@@ -229,6 +263,7 @@ private slots:
         // Written anew: tried again, and this time it decodes.
         f.tilePicture("broken.jpg", "a longer, mended file");
         f.loader.failing.clear();
+        QCOMPARE(f.store.knownFailure(broken, QSize(800, 600)), std::nullopt);
         QCOMPARE(f.store.drawable(broken, QSize(800, 600)).size(), QSize(160, 120));
         f.background.runPending();
         QCOMPARE(f.loader.decodes.size(), 2);

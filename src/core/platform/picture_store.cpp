@@ -9,6 +9,18 @@
 #include <set>
 
 namespace tavro {
+namespace {
+
+// A rendition a pixel short of what is needed still serves: drawn a pixel larger it looks
+// the same, while another decode would cost a whole one. The pixel size of one box moves
+// by a pixel with where its edges round, so that without this a picture moved by the user
+// would be decoded again.
+bool serves(QSize size, QSize needed)
+{
+    return size.width() >= needed.width() - 1 && size.height() >= needed.height() - 1;
+}
+
+} // namespace
 
 // One decode on its way, with everyone waiting for it.
 struct PictureStore::Pending
@@ -71,11 +83,25 @@ QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
     return coveringSize(natural, drawnSize);
 }
 
-const QImage* PictureStore::takeCovering(const QString& key, QSize needed)
+std::list<PictureStore::Entry>::const_iterator
+PictureStore::findServing(const QString& key, QSize needed, bool exact) const
 {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.key == key && covers(entry.image.size(), needed);
-    });
+    // The smallest, so that a painter scales down as little as it can.
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const QSize size = it->image.size();
+        if (it->key != key || !(exact ? covers(size, needed) : serves(size, needed)))
+            continue;
+        if (best == entries_.end() || qint64(size.width()) * size.height() <
+                                          qint64(best->image.width()) * best->image.height())
+            best = it;
+    }
+    return best;
+}
+
+const QImage* PictureStore::takeServing(const QString& key, QSize needed, bool exact)
+{
+    const auto found = findServing(key, needed, exact);
     if (found == entries_.end())
         return nullptr;
     entries_.splice(entries_.end(), entries_, found); // now the most recently used
@@ -85,7 +111,8 @@ const QImage* PictureStore::takeCovering(const QString& key, QSize needed)
 bool PictureStore::isLarge(QSize size) const
 {
     const ScreenGeometry screen = screen_.geometry();
-    return qint64(size.width()) * size.height() > qint64(screen.widthPixels) * screen.heightPixels;
+    const int longer = std::max(screen.widthPixels, screen.heightPixels);
+    return size.width() > longer || size.height() > longer;
 }
 
 QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
@@ -94,13 +121,13 @@ QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
     if (!needsRenditions(picture))
         return own;
     const QSize needed = neededSize(picture, drawnSize);
-    if (covers(own.size(), needed))
+    if (serves(own.size(), needed))
         return own;
     const QString key = picture.renditionKey();
     QImage best = own;
     {
         std::lock_guard lock(mutex_);
-        if (const QImage* held = takeCovering(key, needed))
+        if (const QImage* held = takeServing(key, needed))
             return *held;
         // Meanwhile the largest image there is, which the painter scales up.
         for (const Entry& entry : entries_) {
@@ -118,13 +145,19 @@ bool PictureStore::isReady(const Picture& picture, QSize drawnSize) const
     if (picture.isNull())
         return false;
     const QSize needed = neededSize(picture, drawnSize);
-    if (!needsRenditions(picture) || covers(picture.image().size(), needed))
+    if (!needsRenditions(picture) || serves(picture.image().size(), needed))
         return true;
     std::lock_guard lock(mutex_);
-    const QString key = picture.renditionKey();
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.key == key && covers(entry.image.size(), needed);
-    });
+    return findServing(picture.renditionKey(), needed) != entries_.end();
+}
+
+std::optional<QString> PictureStore::knownFailure(const Picture& picture, QSize drawnSize)
+{
+    if (picture.isNull() || isReady(picture, drawnSize))
+        return std::nullopt;
+    const QSize needed = neededSize(picture, drawnSize);
+    std::lock_guard lock(mutex_);
+    return rememberedFailure(picture, needed == picture.naturalSize());
 }
 
 PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
@@ -157,6 +190,8 @@ void PictureStore::settleLater(Ready ready, Rendition rendition)
 void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPriority priority,
                            Ready ready)
 {
+    if (priority == RenditionPriority::Prefetch && !prefetching_)
+        return;
     if (picture.isNull()) {
         settleLater(std::move(ready), {QString(), QImage(), load_error::notAPicture(), 0});
         return;
@@ -164,14 +199,14 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
     const QString source = picture.source();
     const QString key = picture.renditionKey();
     const QSize needed = neededSize(picture, drawnSize);
-    if (!needsRenditions(picture) || covers(picture.image().size(), needed)) {
+    if (!needsRenditions(picture) || serves(picture.image().size(), needed)) {
         settleLater(std::move(ready), {source, picture.image(), QString(), 0});
         return;
     }
     const bool full = needed == picture.naturalSize();
     {
         std::unique_lock lock(mutex_);
-        if (const QImage* held = takeCovering(key, needed)) {
+        if (const QImage* held = takeServing(key, needed)) {
             Rendition rendition{source, *held, QString(), 0};
             lock.unlock();
             settleLater(std::move(ready), std::move(rendition));
@@ -186,7 +221,7 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
 
     // Something on its way that will cover this: wait for it, sooner if need be.
     for (const auto& pending : pending_) {
-        if (pending->key != key || !covers(pending->size, needed))
+        if (pending->key != key || !serves(pending->size, needed))
             continue;
         if (ready)
             pending->waiting.push_back(std::move(ready));
@@ -210,7 +245,7 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
     // A smaller request of the same picture not started yet is overtaken by this one.
     for (auto it = pending_.begin(); it != pending_.end();) {
         const auto& older = *it;
-        if (older->key == key && !older->slot->claimed && covers(needed, older->size)) {
+        if (older->key == key && !older->slot->claimed && serves(needed, older->size)) {
             older->slot->dropped = true;
             for (Ready& waiting : older->waiting)
                 pending->waiting.push_back(std::move(waiting));
@@ -278,23 +313,16 @@ void PictureStore::keep(const QString& key, const QString& source, const QImage&
     entries_.push_back({key, source, image});
     // The least recently used of the new one's kind go, never the new one itself.
     const bool large = isLarge(image.size());
-    const ScreenGeometry screen = screen_.geometry();
-    const qint64 screenBudget =
-        qint64(limits_.screenRenditions) * screen.widthPixels * screen.heightPixels;
-    auto total = [&] {
-        qint64 count = 0;
-        for (const Entry& entry : entries_) {
-            if (isLarge(entry.image.size()) == large)
-                count += large ? 1 : qint64(entry.image.width()) * entry.image.height();
-        }
-        return count;
-    };
-    const qint64 budget = large ? limits_.largeRenditions : screenBudget;
-    for (auto it = entries_.begin(); std::next(it) != entries_.end() && total() > budget;) {
-        if (isLarge(it->image.size()) == large)
+    const auto ofKind = [&](const Entry& entry) { return isLarge(entry.image.size()) == large; };
+    auto count = std::count_if(entries_.begin(), entries_.end(), ofKind);
+    const int limit = large ? limits_.largeRenditions : limits_.screenRenditions;
+    for (auto it = entries_.begin(); std::next(it) != entries_.end() && count > limit;) {
+        if (ofKind(*it)) {
             it = entries_.erase(it);
-        else
+            --count;
+        } else {
             ++it;
+        }
     }
 }
 
@@ -309,7 +337,7 @@ std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Pictur
     const QSize natural = picture.naturalSize();
     {
         std::lock_guard lock(mutex_);
-        if (const QImage* held = takeCovering(key, natural))
+        if (const QImage* held = takeServing(key, natural, true))
             return *held;
         if (const auto failure = rememberedFailure(picture, true))
             return PictureLoadError{source, *failure};

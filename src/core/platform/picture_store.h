@@ -50,11 +50,12 @@ class PictureStore
 public:
     struct Limits
     {
-        // Renditions no larger than the screen, by their pixels together: this many
-        // screens' worth.
-        int screenRenditions = 3;
-        // Renditions larger than the screen (full resolution), by number.
-        int largeRenditions = 1;
+        // Renditions that fit within the screen's longer side both ways (what the viewer
+        // draws: the picture shown, its two neighbours, the next slide).
+        int screenRenditions = 4;
+        // Larger renditions (full resolution): the picture shown at its natural size and
+        // the next one.
+        int largeRenditions = 2;
     };
     using Ready = std::function<void(const Rendition&)>;
 
@@ -78,6 +79,10 @@ public:
     // without decoding.
     bool isReady(const Picture& picture, QSize drawnSize) const;
 
+    // Why the rendition a request of `drawnSize` would decode cannot be had, when a
+    // decode of it failed and the file has not changed since; nothing while it may work.
+    std::optional<QString> knownFailure(const Picture& picture, QSize drawnSize);
+
     // Asks for a rendition covering `drawnSize` (null: the natural size). `ready` runs on
     // the user-interface thread once it is held or has failed, never inside this call;
     // asking again for what is on its way only adds to those waiting.
@@ -92,6 +97,9 @@ public:
 
     // Prefetches that have not started yet are dropped.
     void cancelPrefetches();
+    // Off: requests at prefetch priority are ignored (to measure steps without them).
+    void setPrefetching(bool on) { prefetching_ = on; }
+    bool isPrefetching() const { return prefetching_; }
     // Drops what is held or on its way for every rendition key that `inUse` no longer
     // wants.
     void dropUnused(const std::function<bool(const QString& key)>& inUse);
@@ -138,9 +146,12 @@ private:
     static bool needsRenditions(const Picture& picture);
     static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
     QSize neededSize(const Picture& picture, QSize drawnSize) const;
-    // Under the lock: the held rendition of `key` covering `needed`, now the most
-    // recently used; null when there is none.
-    const QImage* takeCovering(const QString& key, QSize needed);
+    // Under the lock: the smallest held rendition of `key` that serves `needed` (exactly
+    // when `exact`, else also a pixel short); end() when there is none.
+    std::list<Entry>::const_iterator findServing(const QString& key, QSize needed,
+                                                 bool exact = false) const;
+    // Under the lock: the same, now the most recently used; null when there is none.
+    const QImage* takeServing(const QString& key, QSize needed, bool exact = false);
     FileStamp stampOf(const Picture& picture) const;
     // Under the lock.
     std::optional<QString> rememberedFailure(const Picture& picture, bool full);
@@ -163,6 +174,7 @@ private:
     std::map<FailureKey, Failure> failures_;
     std::list<std::shared_ptr<Pending>> pending_;
     std::function<void(const QString&)> arrival_;
+    bool prefetching_ = true;
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;
 };

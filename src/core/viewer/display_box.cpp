@@ -100,21 +100,24 @@ void useFreeBox(Application& app)
     setRatio(main);
 }
 
-void fitPicture(Application& app, const Picture& picture)
+QSizeF fittedBox(Application& app, const Picture& picture)
 {
     if (!isMeasurable(picture))
         throw PlatformError(QStringLiteral("the picture has no size to fit"));
     const QSize natural = naturalSizeHimetric(picture);
     const double ratio = double(natural.height()) / double(natural.width());
     const MainWindow& main = app.mainWindow();
+    if (ratio >= main.oritu)
+        return QSizeF(single(main.pheight3 / ratio), main.pheight3);
+    return QSizeF(main.pwidth3, single(ratio * main.pwidth3));
+}
+
+void fitPicture(Application& app, const Picture& picture)
+{
+    const QSizeF box = fittedBox(app, picture);
     ImageElement& image = app.viewer().Image1;
-    if (ratio >= main.oritu) {
-        image.setWidth(single(main.pheight3 / ratio));
-        image.setHeight(main.pheight3);
-    } else {
-        image.setHeight(single(ratio * main.pwidth3));
-        image.setWidth(main.pwidth3);
-    }
+    image.setWidth(box.width());
+    image.setHeight(box.height());
 }
 
 void placeNumberLabel(ViewerWindow& viewer)

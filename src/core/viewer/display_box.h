@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QSizeF>
 
 namespace tavro {
 
@@ -23,6 +24,9 @@ void centrePicture(Application& app);
 void recordBox(Application& app);
 // Display box := the free-size box that the last right-button resize left.
 void useFreeBox(Application& app);
+// The largest size (twips) with `picture`'s aspect inside the display box. Throws
+// PlatformError when the picture cannot be measured.
+QSizeF fittedBox(Application& app, const Picture& picture);
 // `Image1` takes the largest size with `picture`'s aspect inside the display box; its
 // corner stays. Throws PlatformError when the picture cannot be measured.
 void fitPicture(Application& app, const Picture& picture);

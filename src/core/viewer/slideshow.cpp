@@ -6,6 +6,7 @@
 #include "viewer/display_box.h"
 #include "viewer/tile_pictures.h"
 #include "viewer/viewer_commands.h"
+#include "viewer/viewer_renditions.h"
 #include "viewer/viewer_window.h"
 
 #include <QScopeGuard>
@@ -76,6 +77,10 @@ void startSlideshow(Application& app, int direction, int intervalMs)
     main.Timer1.setInterval(intervalMs);
     main.Timer1.setEnabled(true);
     showViewer(viewer);
+    requestShownPicture(app, picture, [&app, picture](const QString& reason) {
+        reportUndecodable(app, picture, reason);
+    });
+    prefetchNextSlide(app);
 }
 
 // The slide `scount`, or the next one that exists; past the last, the end.
@@ -115,8 +120,16 @@ void showSlide(Application& app)
     viewer.Image1.setVisible(true);
 
     main.scount = slide->index + main.stp;
-    if (main.scount > main.maxid || main.scount < 1)
+    if (main.scount > main.maxid || main.scount < 1) {
         endSlideshow(app);
+        return;
+    }
+    // A slide found undecodable once shown is named; the next tick passes over it.
+    requestShownPicture(app, slide->picture,
+                        [&app, picture = slide->picture](const QString& reason) {
+                            reportUndecodable(app, picture, reason);
+                        });
+    prefetchNextSlide(app);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "viewer/display_box.h"
 #include "viewer/tile_pictures.h"
+#include "viewer/viewer_renditions.h"
 #include "viewer/viewer_window.h"
 
 namespace tavro {
@@ -39,6 +40,14 @@ void stepPicture(Application& app, int index, int direction)
         fitPicture(app, tile->picture);
     viewer.Label3.setCaption(QStringLiteral("  NO.") + QString::number(tile->index));
     viewer.Image1.setVisible(true);
+
+    // A picture found undecodable once shown is passed over like a deleted tile.
+    requestShownPicture(app, tile->picture,
+                        [&app, shown = *tile, direction](const QString& reason) {
+                            reportUndecodable(app, shown.picture, reason);
+                            stepPicture(app, shown.index + direction, direction);
+                        });
+    prefetchNeighbours(app, tile->index, direction);
 }
 
 } // namespace

@@ -2,10 +2,34 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "platform/picture_store.h"
 #include "sheet/sheet_window.h"
 #include "viewer/display_box.h"
+#include "viewer/viewer_renditions.h"
+#include "viewer/viewer_window.h"
 
 namespace tavro {
+namespace {
+
+std::optional<ShowableTile> nextTile(Application& app, int index, int step, bool report)
+{
+    const int last = app.mainWindow().maxid;
+    for (int k = index; k >= 1 && k <= last; k += step) {
+        if (auto picture = showablePicture(app, k)) {
+            const auto failure =
+                app.pictureStore().knownFailure(*picture, viewerDrawnSize(app, *picture));
+            if (!failure)
+                return ShowableTile{k, *picture};
+            if (report)
+                reportUndecodable(app, *picture, *failure);
+        }
+        if (step == 0)
+            break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<Picture> showablePicture(Application& app, int index)
 {
@@ -19,14 +43,21 @@ std::optional<Picture> showablePicture(Application& app, int index)
 
 std::optional<ShowableTile> findShowableTile(Application& app, int index, int step)
 {
-    const int last = app.mainWindow().maxid;
-    for (int k = index; k >= 1 && k <= last; k += step) {
-        if (auto picture = showablePicture(app, k))
-            return ShowableTile{k, *picture};
-        if (step == 0)
-            break;
-    }
-    return std::nullopt;
+    return nextTile(app, index, step, true);
+}
+
+std::optional<ShowableTile> peekShowableTile(Application& app, int index, int step)
+{
+    return nextTile(app, index, step, false);
+}
+
+void reportUndecodable(Application& app, const Picture& picture, const QString& reason)
+{
+    if (!app.viewer().namedUndecodable.insert(picture.source()).second)
+        return;
+    app.message(QStringLiteral("画像ファイル %1 を表示できないため、とばします。\n%2")
+                    .arg(picture.source(), reason),
+                QStringLiteral("メッセージ"));
 }
 
 Picture selectedTilePicture(Application& app)

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "viewer/display_box.h"
 #include "viewer/tile_pictures.h"
+#include "viewer/viewer_renditions.h"
 #include "viewer/viewer_window.h"
 
 namespace tavro {
@@ -44,6 +45,12 @@ void openViewer(Application& app)
     }
     showViewer(viewer);
     viewer.Image1.setVisible(true);
+
+    // Opened on it, the picture stays shown, as the tile has it, when its file fails.
+    requestShownPicture(app, picture, [&app, picture](const QString& reason) {
+        reportUndecodable(app, picture, reason);
+    });
+    prefetchNeighbours(app, tryInt16(main.indexn2).value_or(0), +1);
 }
 
 void chooseDisplaySize(Application& app, int mode)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 
 namespace tavro {
 
@@ -37,6 +38,9 @@ public:
     Label& Label9;
     Label& Label3;
     ImageElement& Image1;
+
+    // Files already named in a message for being passed over undecodable.
+    std::set<QString> namedUndecodable;
 
 protected:
     void dumpVariables(QJsonObject& out) const override;

@@ -3,6 +3,7 @@
 #include "views/control_view_factory.h"
 #include "views/drag_outline.h"
 #include "views/input_codes.h"
+#include "views/outline_layer.h"
 #include "views/widgets/surface_canvas.h"
 
 #include "platform/controls.h"
@@ -32,7 +33,7 @@ bool liesInSurface(Form& form, const Control& control)
 } // namespace
 
 FormClientArea::FormClientArea(ViewContext& context, QWidget* parent)
-    : QWidget(parent), context_(context)
+    : QWidget(parent), context_(context), outlines_(new OutlineLayer(this))
 {
     setMouseTracking(true);
 }
@@ -115,13 +116,6 @@ bool FormClientArea::backdropChanged(const Form& form)
                           .arg(text.font.bold)
                           .arg(text.colour)
                           .arg(text.text);
-    for (const SurfaceOutline& outline : form.surface().outlines)
-        surfaceKey += QStringLiteral("[%1,%2,%3,%4,%5]")
-                          .arg(outline.rect.x())
-                          .arg(outline.rect.y())
-                          .arg(outline.rect.width())
-                          .arg(outline.rect.height())
-                          .arg(outline.colour);
     if (backColour_ == form.backColor() && lines == lines_ && surfaceKey == surfaceKey_)
         return false;
     backColour_ = form.backColor();
@@ -163,12 +157,27 @@ void FormClientArea::syncFromState(Form& form)
             control->kind() == ControlKind::Label || control->kind() == ControlKind::Image;
         (isLight ? light : windowed).push_back(view->widget());
     }
+    // Run-time outlines lie over the pictures, beneath the controls that are windows.
+    light.push_back(outlines_);
     light.insert(light.end(), windowed.begin(), windowed.end());
     restack(light);
     if (repaint)
         update();
+    showOutlines(form);
     if (outline_ && !dragsFromHere())
         outline_->hide();
+}
+
+void FormClientArea::showOutlines(const Form& form)
+{
+    const TwipsScale scale = TwipsScale::of(form);
+    std::vector<OutlineLayer::Outline> outlines;
+    for (const SurfaceOutline& outline : form.surface().outlines) {
+        const QRectF& r = outline.rect;
+        outlines.push_back(
+            {scale.pixelRect(r.x(), r.y(), r.width(), r.height()), toQColor(outline.colour)});
+    }
+    outlines_->show(std::move(outlines));
 }
 
 void FormClientArea::pictureArrived(const QString& source)
@@ -226,15 +235,12 @@ void FormClientArea::paintEvent(QPaintEvent*)
         painter.drawText(QRect(at, QSize(width() + 1, height() + 1)),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
     }
-    // Outlines are drawn as the toolkit's not-xor pen draws them, visible on any colour.
-    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    painter.setBrush(Qt::NoBrush);
-    for (const SurfaceOutline& outline : surface.outlines) {
-        painter.setPen(QPen(toQColor(outline.colour), 0));
-        const QRectF& r = outline.rect;
-        painter.drawRect(
-            scale.pixelRect(r.x(), r.y(), r.width(), r.height()).adjusted(0, 0, -1, -1));
-    }
+}
+
+void FormClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    outlines_->setGeometry(rect());
 }
 
 GestureComposer* FormClientArea::gestures() const

@@ -14,6 +14,7 @@
 namespace tavro::desktop {
 
 class DragOutline;
+class OutlineLayer;
 
 // The client area of a window: its back colour, lines and run-time drawing, one widget
 // per control in stacking order (a painted surface draws the elements lying on it), and
@@ -51,6 +52,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ControlView* viewFor(Form& form, Control& control);
@@ -60,6 +62,7 @@ private:
     void remove(ControlView* view);
     void restack(const std::vector<QWidget*>& order);
     bool backdropChanged(const Form& form);
+    void showOutlines(const Form& form);
     GestureComposer* gestures() const;
     bool dragsFromHere() const;
     void followDrag(QPoint globalPointer);
@@ -70,9 +73,10 @@ private:
     std::map<const QWidget*, ControlView*> byWidget_;
     std::vector<QWidget*> stacking_;
     int backColour_ = -2;
-    // What the background showed when last painted: lines and run-time drawing.
+    // What the background showed when last painted: lines and run-time texts.
     std::vector<QLine> lines_;
     QString surfaceKey_;
+    OutlineLayer* outlines_;
     QPointer<DragOutline> outline_;
     QPoint pressGlobal_; // where the last press was, for the drag outline
 };

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -199,6 +200,8 @@ void FormView::applyPresence()
                 setMinimumSize(0, 0);
                 setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             }
+            if (wanted & Qt::WindowMaximized)
+                moveToHomeScreen();
             setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | wanted);
         }
         if (!isVisible())
@@ -212,6 +215,17 @@ void FormView::applyPresence()
             activateWindow();
         }
     }
+}
+
+void FormView::moveToHomeScreen()
+{
+    QScreen* home = homeScreen ? homeScreen() : nullptr;
+    if (!home || screen() == home)
+        return;
+    // A window maximises on the screen it lies on.
+    const QRect area = home->availableGeometry();
+    remember(appliedPositions_, area.topLeft());
+    move(area.topLeft());
 }
 
 bool FormView::isUserEvent(const QEvent& event) const

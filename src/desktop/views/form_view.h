@@ -12,6 +12,8 @@
 class QKeyEvent;
 class QMenuBar;
 
+class QScreen;
+
 namespace tavro::desktop {
 
 class FormClientArea;
@@ -44,6 +46,10 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     MenuBarView* menus() const { return menus_.get(); }
 
+    // The screen a window maximises on: the one the main window is on. Unset: wherever
+    // the window system puts it.
+    std::function<QScreen*()> homeScreen;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -55,6 +61,7 @@ private:
     void applyWindowFlags();
     void applyGeometry();
     void applyPresence();
+    void moveToHomeScreen();
     void layoutParts();
     int menuBarHeight() const;
     bool isUserEvent(const QEvent& event) const;

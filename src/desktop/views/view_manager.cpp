@@ -4,8 +4,10 @@
 #include "views/form_view.h"
 
 #include "app/application.h"
+#include "app/main_window.h"
 
 #include <QEventLoop>
+#include <QScreen>
 
 #include <exception>
 
@@ -85,9 +87,15 @@ void ViewManager::syncNow()
     if (!app_.hasEnded()) {
         for (Form* form : app_.loadedForms()) {
             FormView*& view = views_[form->id()];
-            if (!view)
+            if (!view) {
                 view = new FormView(
                     *form, [this](const std::function<void()>& event) { deliver(event); }, true);
+                if (form != &app_.mainWindow())
+                    view->homeScreen = [this]() -> QScreen* {
+                        const FormView* main = viewOf(app_.mainWindow());
+                        return main && main->isVisible() ? main->screen() : nullptr;
+                    };
+            }
             view->syncFromState();
         }
     }
