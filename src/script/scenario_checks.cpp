@@ -49,6 +49,21 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
                  image.picture(), QSize(r.integer(args[1]), r.integer(args[2])),
                  args.size() == 4 ? RenditionPriority::Prefetch : RenditionPriority::Now);
          }},
+        // A file changed behind the program's back, as by another program.
+        {"copy-file", "FROM TO", 2, 2, any,
+         [](ScenarioRunner& r, Args args) {
+             const QString to = r.path(args[1]);
+             QFile::remove(to);
+             if (!QFile::copy(r.path(args[0]), to))
+                 throw ScenarioError{QStringLiteral("cannot copy %1 to %2").arg(args[0], args[1])};
+         }},
+        // Off: the viewer decodes nothing ahead, so each step finds its picture cold.
+        {"prefetch", "on|off", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             if (args[0] != u"on" && args[0] != u"off")
+                 throw ScenarioError{QStringLiteral("usage: prefetch on|off")};
+             r.app().pictureStore().setPrefetching(args[0] == u"on");
+         }},
         {"dump", "[REF]", 0, 1, any,
          [](ScenarioRunner& r, Args args) {
              const QJsonObject whole = r.state();

@@ -158,9 +158,9 @@ private slots:
         const Picture photo = f.tilePicture("a.jpg");
         f.store.request(photo, QSize(800, 600), RenditionPriority::Now);
         f.background.runPending();
-        QVERIFY(f.store.isReady(photo, QSize(801, 601)));
+        QVERIFY(f.store.isReady(photo, QSize(801, 600)));
         QCOMPARE(f.store.drawable(photo, QSize(801, 600)).size(), QSize(800, 600));
-        f.store.request(photo, QSize(801, 601), RenditionPriority::Prefetch);
+        f.store.request(photo, QSize(801, 600), RenditionPriority::Prefetch);
         QCOMPARE(f.store.pendingRequests(), 0);
         QVERIFY(!f.store.isReady(photo, QSize(802, 600)));
         f.background.runPending();

@@ -86,11 +86,15 @@ QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
 std::list<PictureStore::Entry>::const_iterator
 PictureStore::findServing(const QString& key, QSize needed, bool exact) const
 {
-    // The smallest, so that a painter scales down as little as it can.
+    // The smallest, so that a painter scales down as little as it can. A whole picture
+    // larger than the screen does not serve a screen-size need: scaling it down on every
+    // paint would cost more than one decode at that size.
+    const bool largeNeed = isLarge(needed);
     auto best = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const QSize size = it->image.size();
-        if (it->key != key || !(exact ? covers(size, needed) : serves(size, needed)))
+        if (it->key != key || !(exact ? covers(size, needed) : serves(size, needed)) ||
+            (!largeNeed && isLarge(size)))
             continue;
         if (best == entries_.end() || qint64(size.width()) * size.height() <
                                           qint64(best->image.width()) * best->image.height())
@@ -221,7 +225,8 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
 
     // Something on its way that will cover this: wait for it, sooner if need be.
     for (const auto& pending : pending_) {
-        if (pending->key != key || !serves(pending->size, needed))
+        if (pending->key != key || !serves(pending->size, needed) ||
+            (!isLarge(needed) && isLarge(pending->size)))
             continue;
         if (ready)
             pending->waiting.push_back(std::move(ready));
