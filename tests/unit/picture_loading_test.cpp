@@ -1,4 +1,7 @@
+#include "hostile/hostile_files.h"
 #include "platform/image_file_loader.h"
+#include "platform/picture_data.h"
+#include "without_blocking.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace tavro;
 
@@ -351,6 +356,92 @@ private slots:
         QVERIFY(!error.reason.isEmpty());
         if (!reason.isEmpty())
             QCOMPARE(error.reason, reason);
+    }
+
+    // Files whose headers ask for far more than their bytes hold: refused, by name, from
+    // the headers alone, before anything large is allocated.
+    void hostileFilesAreRefusedBeforeDecoding_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("run-length bmp of 16384 x 16384")
+            << "bmp-run-length-16384.bmp" << load_error::tooLarge();
+        QTest::newRow("bmp sizes whose product wraps")
+            << "bmp-sizes-that-wrap.bmp" << load_error::damagedPicture();
+        QTest::newRow("gif frame on a huge screen")
+            << "gif-screen-30000x8000.gif" << load_error::tooLarge();
+        QTest::newRow("progressive jpeg of 16384 x 16384")
+            << "jpeg-progressive-16384.jpg" << load_error::tooLarge();
+        QTest::newRow("progressive jpeg of 3000 scans")
+            << "jpeg-progressive-3000-scans.jpg" << load_error::tooLarge();
+        QTest::newRow("metafile bitmap past the budget")
+            << "wmf-run-length-bitmap.wmf" << load_error::tooLarge();
+        QTest::newRow("metafile of too many records")
+            << "wmf-records.wmf" << load_error::tooComplex();
+        QTest::newRow("metafile polygon past the work of a drawing")
+            << "wmf-polygon-32000-spikes.wmf" << load_error::tooComplex();
+    }
+    void hostileFilesAreRefusedBeforeDecoding()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString file = write(name, tavro::test::hostileFile(name));
+        ImageFileLoader loader;
+        const PictureLoadResult result = loader.load(file, QSize(320, 240));
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        QCOMPARE(std::get<PictureLoadError>(result).path, file);
+        QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
+    }
+
+    // Cheap at the tile's size, too large in full: the tile is made, the full picture is
+    // refused rather than decoded.
+    void fullResolutionHasItsOwnBudget_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("baseline jpeg of 16384 x 16384") << "jpeg-baseline-16384.jpg";
+        QTest::newRow("placeable metafile of 16384 x 16384") << "wmf-placeable-16384.wmf";
+    }
+    void fullResolutionHasItsOwnBudget()
+    {
+        QFETCH(QString, name);
+        const QString file = write(name, tavro::test::hostileFile(name));
+        ImageFileLoader loader;
+        const Picture tile = expectPicture(loader.load(file, QSize(320, 240)));
+        QCOMPARE(tile.naturalSize(), QSize(16384, 16384));
+        QCOMPARE(tile.displayImage().size(), QSize(320, 320));
+        QVERIFY(tile.data()->redecode(QSize()).isNull());
+    }
+
+    void pipesAreRefusedWithoutBlocking()
+    {
+        const QString fifo = dir_.filePath("b-fifo.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ImageFileLoader loader;
+        std::optional<PictureLoadResult> result;
+        QVERIFY(returnsWithoutBlocking(fifo, [&] { result = loader.load(fifo, QSize(50, 50)); }));
+        QVERIFY(std::holds_alternative<PictureLoadError>(*result));
+        QCOMPARE(std::get<PictureLoadError>(*result).reason, load_error::unreadableFile());
+        QFile::remove(fifo);
+    }
+
+    void decodesInFlightShareOneBudget()
+    {
+        // Each of these decodes holds about half a megabyte: two would not fit at once.
+        const qint64 capacity = qint64(1) << 20;
+        QStringList files;
+        for (int copy = 0; copy < 8; ++copy) {
+            files << dir_.filePath(QStringLiteral("budget%1.jpg").arg(copy));
+            QFile::copy(path("large.jpg"), files.last());
+        }
+        ImageFileLoader loader(capacity);
+        loader.prefetch(files, QSize(100, 100));
+        for (const QString& file : files)
+            QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).displayImage().size(),
+                     QSize(134, 100));
+        QVERIFY(loader.budget().peak() > 0);
+        QVERIFY2(loader.budget().peak() <= capacity,
+                 qPrintable(QString::number(loader.budget().peak())));
+        QCOMPARE(loader.budget().inFlight(), 0);
     }
 
     void prefetchedLoadsMatchPlainLoads()

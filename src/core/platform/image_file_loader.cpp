@@ -2,6 +2,7 @@
 
 #include "metafile_loader.h"
 #include "raster_picture_file.h"
+#include "regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,8 @@ QSize normalizedDisplaySize(QSize size)
 
 } // namespace
 
-ImageFileLoader::ImageFileLoader()
+ImageFileLoader::ImageFileLoader(qint64 decodesInFlightBytes)
+    : budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes))
 {
     pool_.setMaxThreadCount(QThread::idealThreadCount());
 }
@@ -48,13 +50,14 @@ ImageFileLoader::~ImageFileLoader()
 PictureLoadResult ImageFileLoader::loadFile(const QString& path, QSize displaySize)
 {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    QFile file(absolutePath);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, absolutePath))
         return PictureLoadError{absolutePath, load_error::unreadableFile()};
     const bool metafile = looksLikeMetafile(file.read(6));
     file.close();
     const QSize size = normalizedDisplaySize(displaySize);
-    return metafile ? loadMetafile(absolutePath, size) : loadRasterPicture(absolutePath, size);
+    return metafile ? loadMetafile(absolutePath, size, budget_)
+                    : loadRasterPicture(absolutePath, size, budget_);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decode_budget.h"
 #include "picture_loader.h"
 
 #include <QThreadPool>
@@ -18,17 +19,20 @@ namespace tavro {
 class ImageFileLoader final : public PictureLoader
 {
 public:
-    ImageFileLoader();
+    explicit ImageFileLoader(qint64 decodesInFlightBytes = kDecodesInFlightBytes);
     ~ImageFileLoader() override;
 
     PictureLoadResult load(const QString& path, QSize displaySize = QSize()) override;
     void prefetch(const QStringList& paths, QSize displaySize) override;
     void cancelPrefetch() override;
 
-    // One file decoded on the calling thread, with no prefetching involved.
-    static PictureLoadResult loadFile(const QString& path, QSize displaySize);
+    // Decodes running on any thread at once, this loader's and those its pictures run
+    // later, share this budget.
+    const DecodeBudget& budget() const { return *budget_; }
 
 private:
+    // One file decoded on the calling thread, with no prefetching involved.
+    PictureLoadResult loadFile(const QString& path, QSize displaySize);
     struct Job;
     using JobKey = std::tuple<QString, int, int>;
 
@@ -37,6 +41,7 @@ private:
     std::mutex mutex_;
     std::condition_variable jobFinished_;
     std::map<JobKey, std::shared_ptr<Job>> jobs_;
+    std::shared_ptr<DecodeBudget> budget_;
     QThreadPool pool_;
 };
 

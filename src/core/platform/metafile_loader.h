@@ -1,8 +1,11 @@
 #pragma once
 
+#include "decode_budget.h"
 #include "picture_loader.h"
 
 #include <QByteArrayView>
+
+#include <memory>
 
 namespace tavro {
 
@@ -10,7 +13,9 @@ namespace tavro {
 // plain metafile header (memory or disk type, header of nine words, version 1 or 3).
 bool looksLikeMetafile(QByteArrayView head);
 
-// Loads a metafile rendered just large enough to cover `displaySize`.
-PictureLoadResult loadMetafile(const QString& path, QSize displaySize);
+// Loads a metafile rendered just large enough to cover `displaySize`. Every parse and
+// drawing, then and later, runs within `budget`.
+PictureLoadResult loadMetafile(const QString& path, QSize displaySize,
+                               const std::shared_ptr<DecodeBudget>& budget);
 
 } // namespace tavro

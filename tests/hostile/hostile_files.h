@@ -1,0 +1,25 @@
+#pragma once
+
+// Small files made to cost a picture loader as much as possible: sizes declared far
+// beyond the data, work multiplied by repetition, structures that wrap arithmetic.
+// The tests, the hostile benchmark and the fuzzers' seed corpora all take them from here.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tavro::test {
+
+struct HostileFile
+{
+    QString name; // the file name, its extension telling the format
+    QString what; // what it tries
+    QByteArray bytes;
+};
+
+QList<HostileFile> hostileFiles();
+
+// One of them by name; an empty array when there is no such file.
+QByteArray hostileFile(const QString& name);
+
+} // namespace tavro::test
