@@ -235,6 +235,29 @@ QList<HostileFile> hostileFiles()
     };
 }
 
+QList<HostileFile> smallPictures()
+{
+    QImage colours(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y, qRgb(x * 10, y * 15, 255 - x * 10));
+    }
+    // Run-length rows: a run of colour 1, a literal of three, end of line; then the end.
+    const QByteArray runs = QByteArray::fromHex("0601000301020100" "0000" "0402" "0001");
+    return {
+        {"baseline.jpg", "baseline JPEG", encode(colours, "jpeg")},
+        {"progressive.jpg", "progressive JPEG", encode(colours, "jpeg", true)},
+        {"grey.jpg", "greyscale JPEG", encode(greyNoise(16), "jpeg")},
+        {"colours.bmp", "24-bit BMP", encode(colours, "bmp")},
+        {"mono.bmp", "1-bit BMP", encode(colours.convertToFormat(QImage::Format_Mono), "bmp")},
+        {"indexed.bmp", "8-bit BMP",
+         encode(colours.convertToFormat(QImage::Format_Indexed8), "bmp")},
+        {"run-length.bmp", "8-bit run-length BMP",
+         bmpFile(dibHeader(8, 2, 8, 1, 2) + QByteArray("\0\0\0\0\xff\xff\xff\0", 8) + runs)},
+        {"icon.ico", "icon", encode(colours, "ico")},
+    };
+}
+
 QByteArray hostileFile(const QString& name)
 {
     for (const HostileFile& file : hostileFiles()) {

@@ -19,6 +19,10 @@ struct HostileFile
 
 QList<HostileFile> hostileFiles();
 
+// Small well-formed pictures of every raster form the loader reads (baseline and
+// progressive JPEG, BMP of several depths and run-length, icon): seeds for the fuzzers.
+QList<HostileFile> smallPictures();
+
 // One of them by name; an empty array when there is no such file.
 QByteArray hostileFile(const QString& name);
 

@@ -1,4 +1,5 @@
-// Writes the hostile files into a folder: make_hostile_files FOLDER
+// Writes the hostile files into a folder, or with --small the small well-formed ones:
+//   make_hostile_files [--small] FOLDER
 #include "hostile_files.h"
 
 #include <QCoreApplication>
@@ -10,16 +11,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: make_hostile_files FOLDER\n";
+    const QStringList args = app.arguments().mid(1);
+    const bool small = !args.isEmpty() && args.first() == QStringLiteral("--small");
+    if (args.size() != (small ? 2 : 1)) {
+        err << "usage: make_hostile_files [--small] FOLDER\n";
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(args.last());
     if (!folder.mkpath(QStringLiteral("."))) {
         err << "cannot make " << folder.path() << "\n";
         return 1;
     }
-    for (const tavro::test::HostileFile& file : tavro::test::hostileFiles()) {
+    const auto files = small ? tavro::test::smallPictures() : tavro::test::hostileFiles();
+    for (const tavro::test::HostileFile& file : files) {
         QFile out(folder.filePath(file.name));
         if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() ||
             !out.flush()) {
