@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Tavro on the bundled sample pictures. Without a display it
-# runs the demo scenario headless instead and says where its pictures went.
+# Sets up, builds and starts Tavro on the bundled sample pictures. It runs in the build
+# folder, beside its settings file, so values saved with 「値保存」 are read at the next
+# start. Without a display it runs the demo scenario headless instead and says where
+# its pictures went.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/build.sh"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-    cd "$root/samples"
-    exec "$root/build/tavro"
+    cd "$root/build"
+    exec "$root/build/tavro" "$root/samples"
 fi
 
 echo "No display found: running the demo scenario headless instead."

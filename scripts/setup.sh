@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-    xvfb xauth xclip x11-utils imagemagick
+    xvfb xauth xclip x11-utils imagemagick desktop-file-utils
 )
 packages+=("$@")
 

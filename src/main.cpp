@@ -31,5 +31,10 @@ int main(int argc, char* argv[])
         }
         return tavro::script::runScenarioFile(arguments[2], tavro::desktop::snapshotForm);
     }
-    return tavro::desktop::runDesktopProgram(application);
+    // tavro [FOLDER]: the lists open at FOLDER instead of the working directory.
+    if (arguments.size() > 2) {
+        fprintf(stderr, "usage: tavro [FOLDER]\n       tavro --run FILE\n");
+        return 2;
+    }
+    return tavro::desktop::runDesktopProgram(application, arguments.value(1));
 }

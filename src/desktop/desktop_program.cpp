@@ -1,6 +1,7 @@
 #include "desktop_program.h"
 
 #include "services/qt_service_set.h"
+#include "services/qt_translations.h"
 #include "views/view_manager.h"
 
 #include "app/application.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
@@ -15,7 +17,7 @@
 
 namespace tavro::desktop {
 
-int runDesktopProgram(QApplication& application)
+int runDesktopProgram(QApplication& application, const QString& startFolder)
 {
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
@@ -23,10 +25,20 @@ int runDesktopProgram(QApplication& application)
     // One style everywhere: it honours the controls' colours, and the windows look as
     // their snapshots do.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!installQtTranslations())
+        qWarning("tavro: Qt's Japanese translations are not installed; its dialogs speak English");
 
     QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
     Services services = platform.bundle();
     Application app(services);
+    app.setSettingsPlaces(standardSettingsPlaces(QCoreApplication::applicationDirPath()));
+    if (!startFolder.isEmpty()) {
+        if (QFileInfo(startFolder).isDir())
+            app.setStartFolder(QFileInfo(startFolder).absoluteFilePath());
+        else
+            qWarning("tavro: %s is not a folder; the lists open at the working directory",
+                     qPrintable(startFolder));
+    }
     ViewManager views(app);
     platform.connectTo(views);
     views.onEnded = [] { QCoreApplication::exit(0); };

@@ -4,6 +4,7 @@
 #include "state_query.h"
 
 #include "app/application.h"
+#include "app/settings_file.h"
 #include "platform/controls.h"
 #include "platform/image_file_loader.h"
 #include "platform/list_controls.h"
@@ -11,6 +12,7 @@
 #include "platform/picture_controls.h"
 #include "platform/text_encoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -20,7 +22,7 @@
 namespace tavro::script {
 namespace {
 
-const QStringList SetupCommands = {"screen", "exedir"};
+const QStringList SetupCommands = {"screen", "exedir", "configdir"};
 const QStringList EventCommands = {"click",  "dblclick", "check",      "text",      "select",
                                    "folder", "drive",    "mousedown",  "mousemove", "mouseup",
                                    "drop",   "keydown",  "keypress",   "close",     "move",
@@ -52,6 +54,11 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
                                                     screen_, *files_, *pictures_, events_, modal_});
     app_ = std::make_unique<Application>(*services_);
+    // The user's config folder is the scenario's to give (`configdir`): a run never
+    // reads or writes the real user's settings.
+    SettingsPlaces places = standardSettingsPlaces(QCoreApplication::applicationDirPath());
+    places.userFile.clear();
+    app_->setSettingsPlaces(places);
     modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
 }
 
@@ -176,6 +183,11 @@ void ScenarioRunner::runSetup(const QString& command, const QStringList& args)
             geometry.twipsPerPixelX <= 0 || geometry.twipsPerPixelY <= 0)
             throw ScenarioError{QStringLiteral("screen sizes must be positive")};
         screen_.setGeometry(geometry);
+    } else if (command == u"configdir") {
+        requireArguments(args, 1, 1, QStringLiteral("configdir DIR"));
+        SettingsPlaces places = app().settingsPlaces();
+        places.userFile = QDir(path(args[0])).filePath(QStringLiteral("tavro/") + SettingsFileName);
+        app().setSettingsPlaces(places);
     } else {
         requireArguments(args, 1, 1, QStringLiteral("exedir DIR"));
         files_->setExecutableDirectory(path(args[0]));

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real program on a real X server: started from a copy of the samples folder, its
-# main window comes up with its menu and Japanese text; started without a settings
-# file, it shows only its message.
+# main window comes up with its menu and Japanese text; started where it finds no
+# settings file, it shows only its message.
 #
 #   desktop_smoke.sh TAVRO SAMPLES SCRATCH
 set -u
@@ -13,40 +13,8 @@ fail() {
     exit 1
 }
 
-# Prints the id of the top-level window named $1, or nothing.
-window_id() {
-    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | head -n 1 | awk '{print $1}'
-}
-
-# Waits up to $2 seconds for the window named $1; prints its id.
-wait_for_window() {
-    tries=$(($2 * 5))
-    while [ "$tries" -gt 0 ]; do
-        id=$(window_id "$1")
-        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.2
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
-geometry_of() {
-    info=$(xwininfo -id "$1")
-    x=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-    w=$(echo "$info" | awk '/Width:/ {print $2}')
-    h=$(echo "$info" | awk '/Height:/ {print $2}')
-    echo "${w}x${h}+${x}+${y}"
-}
-
-stop_program() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+# window_id, wait_for_window, geometry_of, stop_program
+. "$(dirname "$0")/../../scripts/lib/x11_windows.sh"
 
 # Runs inside the X server.
 inside() {
@@ -79,10 +47,12 @@ inside() {
         -format %k info:)
     [ "$menu_colours" -ge 8 ] || fail "the menu bar shows no text ($menu_colours colours)"
 
-    # Without the settings file the program shows only its message.
-    mkdir -p "$scratch/empty"
+    # Without a settings file anywhere (working directory, beside the program, the
+    # user's config folder, installed) the program shows only its message.
+    mkdir -p "$scratch/empty" "$scratch/alone"
+    cp "$tavro" "$scratch/alone/tavro" || fail "cannot copy the program"
     cd "$scratch/empty" || fail "no empty folder"
-    "$tavro" >"$scratch/missing.log" 2>&1 &
+    "$scratch/alone/tavro" >"$scratch/missing.log" 2>&1 &
     pid=$!
     wait_for_window "Tavro" 20 >/dev/null || {
         stop_program
@@ -117,6 +87,7 @@ cp -R "$samples"/. "$scratch/run/" || fail "cannot copy the samples"
 [ -f "$scratch/run/tavro01.INI" ] || fail "the samples hold no tavro01.INI"
 
 export XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$scratch/config"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$tavro" "$(readlink -f "$scratch")"

@@ -1,8 +1,8 @@
 // The sheet renderer: what the screen shows of the sheet, pixel by pixel.
 
+#include "quiet_services.h"
+
 #include "app/application.h"
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 
@@ -14,52 +14,10 @@ using namespace tavro;
 
 namespace {
 
-// Quiet services: the renderer reads only the state, never a service.
-struct QuietMessages : MessageBoxService
-{
-    int show(const QString&, const QString&, MessageButtons) override { return AnswerOk; }
-};
-struct NoFolders : FolderPicker
-{
-    QString pickFolder(const QString&) override { return QString(); }
-};
-struct NoClipboard : Clipboard
-{
-    void clear() override {}
-    void setPicture(const Picture&) override {}
-    Picture picture() override { return Picture(); }
-};
-struct StillTimers : TimerService
-{
-    void start(const void*, int, std::function<void()>) override {}
-    void stop(const void*) override {}
-};
-struct FixedScreen : ScreenMetrics
-{
-    ScreenGeometry geometry() const override { return ScreenGeometry(); }
-};
-struct NoEvents : EventPump
-{
-    void processPendingEvents() override {}
-};
-struct NoModal : ModalHost
-{
-    void runModal(Form&) override {}
-};
-
 struct Fixture
 {
-    QuietMessages messages;
-    NoFolders folders;
-    NoClipboard clipboard;
-    StillTimers timers;
-    FixedScreen screen;
-    LocalFileSystem files{QDir::currentPath(), QDir::currentPath()};
-    ImageFileLoader pictures;
-    NoEvents events;
-    NoModal modal;
-    Services services{messages, folders, clipboard, timers, screen, files, pictures, events, modal};
-    Application app{services};
+    QuietServices quiet;
+    Application app{quiet.services};
     SheetWindow& sheet = app.sheetWindow();
 
     Fixture()

@@ -62,6 +62,7 @@ private slots:
     void swatchClickColoursAndDropsTheColourWindow();
     void closingTheSheetWindowEndsTheProgram();
     void windowsFollowStateGeometryAndVisibility();
+    void systemPlacedWindowsKeepTheMainWindowFree();
     void userMovesResizesAndMinimisesReachTheForm();
     void keysReachTheWindowThenTheFocusedControl();
 };
@@ -367,6 +368,40 @@ void FormViewsTest::closingTheSheetWindowEndsTheProgram()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(sheetView.isNull());
     QVERIFY(mainView.isNull());
+}
+
+void FormViewsTest::systemPlacedWindowsKeepTheMainWindowFree()
+{
+    RunningProgram program;
+    auto pixelsOf = [](const Form& form) {
+        return QPoint(static_cast<int>(std::lround(form.left() / 15)),
+                      static_cast<int>(std::lround(form.top() / 15)));
+    };
+    const QRect main = program.view("Form1")->frameGeometry();
+
+    // The sheet window opens where its state says, level with the main window and off
+    // its controls as far as the screen allows.
+    SheetWindow& sheet = program.app->sheetWindow();
+    sheet.show();
+    program.settle();
+    FormView* sheetView = program.view("Form2");
+    QCOMPARE(sheetView->pos(), pixelsOf(sheet));
+    QCOMPARE(sheetView->y(), main.y());
+    const QRect screen = sheetView->screen()->availableGeometry();
+    // Beside the main window when it fits, else against the screen's far edge.
+    const int width = static_cast<int>(std::lround(sheet.width() / 15));
+    const bool fits = main.right() + 1 + width <= screen.right() + 1;
+    QCOMPARE(sheetView->x(), fits ? main.right() + 1 : screen.right() + 1 - width);
+
+    // A dialog opens in the middle of the screen.
+    program.action("deteil1")->trigger();
+    program.settle();
+    FormView* dialog = program.view("Form7");
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->pos(), pixelsOf(program.app->settingsDialog()));
+    const QPoint offCentre = dialog->frameGeometry().center() - screen.center();
+    QVERIFY2(std::abs(offCentre.x()) <= 15 && std::abs(offCentre.y()) <= 15,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void FormViewsTest::windowsFollowStateGeometryAndVisibility()

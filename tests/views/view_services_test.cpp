@@ -4,12 +4,15 @@
 #include "program_fixture.h"
 
 #include "form_snapshot.h"
+#include "services/qt_translations.h"
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -60,6 +63,7 @@ private slots:
     void failingHandlerEndsOnlyItsEvent();
     void snapshotIsTheClientAreaAsShown();
     void clipboardCarriesPictures();
+    void initTestCase();
     void folderPickerShowsThePromptAndCancelGivesNothing();
 };
 
@@ -223,21 +227,43 @@ void ViewServicesTest::clipboardCarriesPictures()
     QVERIFY(clipboard.picture().isNull());
 }
 
+void ViewServicesTest::initTestCase()
+{
+    // The program's standard dialogs speak Japanese.
+    QVERIFY(installQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("アドレス:"));
+}
+
 void ViewServicesTest::folderPickerShowsThePromptAndCancelGivesNothing()
 {
     QTemporaryDir folder;
     QtFolderPicker picker;
     QString caption;
-    whenModal([&caption](QWidget* dialog) {
+    QString prompt;
+    QStringList texts;
+    whenModal([&](QWidget* dialog) {
         caption = dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == caption)
+                prompt = label->text();
+            texts << label->text();
+        }
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            texts << button->text() << button->toolTip();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QCOMPARE(picker.pickFolder(QStringLiteral("保存したいホルダーを選択してください。")),
              QString());
     QCOMPARE(caption, QStringLiteral("保存したいホルダーを選択してください。"));
+    QCOMPARE(prompt, caption);
+    // Qt's own texts are Japanese: none of the English ones is left.
+    for (const char* english : {"Look in:", "&Choose", "Choose", "Cancel", "&Cancel", "Directory:",
+                                "Files of type:", "Back", "Create New Folder", "Detail View"})
+        QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+    QVERIFY(texts.contains(QStringLiteral("キャンセル")));
 
     whenModal([&folder](QWidget* dialog) {
-        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        auto* chooser = dialog->findChild<QFileDialog*>();
         QVERIFY(chooser);
         chooser->setDirectory(folder.path());
         static_cast<QDialog*>(chooser)->accept();

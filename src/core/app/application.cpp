@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "app/window_placement.h"
 #include "colour/colour_window.h"
 #include "output/album_surface_window.h"
 #include "output/save_name_dialog.h"
@@ -158,6 +159,19 @@ void Application::unload(int number)
     if (launched_ && loadedForms().empty())
         ended_ = true;
     notify();
+}
+
+QPointF Application::defaultPlace(const Form& form)
+{
+    const ScreenGeometry screen = services_.screen.geometry();
+    const QSizeF size(form.width(), form.height());
+    // The main window has no title bar and cannot be moved out of the way: the sheet
+    // window opens beside it, dialogs in the middle of the screen.
+    const Form* main = forms_[0].get();
+    if (main && &form == forms_[1].get())
+        return placeBeside(size, QRectF(main->left(), main->top(), main->width(), main->height()),
+                           screen);
+    return centredPlace(size, screen);
 }
 
 void Application::unloadForm(Form& form)

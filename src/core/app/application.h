@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings_places.h"
 #include "module1.h"
 #include "platform/form.h"
 #include "platform/services.h"
@@ -46,6 +47,13 @@ public:
     TextEncoding settingsEncoding() const { return settingsEncoding_; }
     void setSettingsEncoding(TextEncoding encoding) { settingsEncoding_ = encoding; }
 
+    // Where the settings file is looked for and saved besides the working directory.
+    const SettingsPlaces& settingsPlaces() const { return settingsPlaces_; }
+    void setSettingsPlaces(SettingsPlaces places) { settingsPlaces_ = std::move(places); }
+    // The folder the lists open at start-up; empty: the working directory.
+    const QString& startFolder() const { return startFolder_; }
+    void setStartFolder(QString folder) { startFolder_ = std::move(folder); }
+
     Module1& module() { return module_; }
     const Module1& module() const { return module_; }
 
@@ -82,6 +90,7 @@ public:
     Services& services() override { return services_; }
     void formChanged(Form& form) override;
     void unloadForm(Form& form) override;
+    QPointF defaultPlace(const Form& form) override;
     void beginDrag(Control& source) override;
     Control* dragSource() const override { return dragSource_; }
     void endDrag() override;
@@ -96,6 +105,8 @@ private:
     std::array<std::unique_ptr<Form>, FormCount> forms_;
     std::vector<std::unique_ptr<Form>> discarded_;
     TextEncoding settingsEncoding_ = TextEncoding::Utf8;
+    SettingsPlaces settingsPlaces_;
+    QString startFolder_;
     bool launched_ = false;
     bool ended_ = false;
     Control* dragSource_ = nullptr;

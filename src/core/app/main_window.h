@@ -27,7 +27,7 @@ public:
     int16_t maxid = 0;      // highest tile index given out since the last clear
     QString indexn2;        // selected tile as text; empty when none (a copy of Label2)
     int16_t labelno = 0;    // caption kind for tiles placed from now on
-    int16_t scount = 0;     // slide index
+    int scount = 0;         // slide index; wide enough to pass the last tile
     int16_t stp = 0;        // slideshow direction
     double sw = 0;          // sheet width: the right limit of a row
     int16_t showsindex = 0; // viewer display-size mode
@@ -37,6 +37,10 @@ public:
     double maxtop = 0;     // lowest bottom edge reached by placement
     int16_t midasicol = 0; // 1: the colour window colours captions
     int16_t kankaku = 0;   // spacing mode
+
+    // A slideshow tick is running (its message is open, or pending events run inside
+    // it): ticks that come meanwhile are dropped rather than stacked.
+    bool slideTickRunning = false;
 
     // Controls.
     DriveList& Drive1;

@@ -9,6 +9,8 @@
 #include "sheet/placement.h"
 #include "sheet/sheet_editing.h"
 #include "sheet/sheet_options.h"
+#include "viewer/slideshow.h"
+#include "viewer/viewer_commands.h"
 
 namespace tavro {
 
@@ -32,6 +34,10 @@ void MainWindow::connectEvents()
     Command6.on.click = [&app] { deleteSelectedTile(app); };
     Command9.on.click = [&app] { clearSheet(app); };
 
+    Command8.on.click = [&app] { openViewer(app); };
+    Command11.on.click = [&app] { stopSlideshow(app); };
+    Timer1.on.timer = [&app] { showNextSlide(app); };
+
     auto connectArray = [this](const char* name, std::function<void(int)> handler) {
         for (int i = 0; MenuItem* item = findMenu(QString::fromLatin1(name), i); ++i)
             item->onClick = [handler, i] { handler(i); };
@@ -47,6 +53,9 @@ void MainWindow::connectEvents()
     connectArray("scwid11", [&app](int i) { chooseSheetWidth(app, i); });
     connectArray("m221", [&app](int i) { chooseSpacing(app, i); });
     connectArray("m711", [&app](int i) { choosePictureFrame(app, i); });
+    connectArray("m731", [&app](int i) { chooseRemarkMode(app, i); });
+    connectArray("shows11", [&app](int i) { chooseDisplaySize(app, i); });
+    connectArray("m31", [&app](int i) { chooseSlideshowItem(app, i); });
     menuItem(QStringLiteral("m72")).onClick = [&app] { openColourWindow(app); };
     menuItem(QStringLiteral("deteil1")).onClick = [&app] { showSettingsDialog(app); };
 }

@@ -1,15 +1,10 @@
 #include "module1.h"
 
+#include "platform/numbers.h"
+
 #include <QJsonArray>
 
 namespace tavro {
-namespace {
-QJsonValue dynamicJson(const std::optional<float>& value)
-{
-    return value ? QJsonValue(static_cast<double>(*value)) : QJsonValue(QString());
-}
-} // namespace
-
 void Module1::setLayoutValues(const LayoutValues& values)
 {
     topmargin = values[0];

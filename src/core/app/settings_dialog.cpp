@@ -28,6 +28,7 @@ SettingsDialog::SettingsDialog(Application& app)
 {
     setBorder(FormBorder::Fixed);
     setClientGeometry(45, 330, 3240, 4215);
+    openAtDefaultPlace();
 
     Frame1.setCaption(QStringLiteral("組写真レイアウト仕様"));
     Frame1.setGeometry(120, 120, 3015, 2055);

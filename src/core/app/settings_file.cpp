@@ -1,7 +1,10 @@
 #include "settings_file.h"
 
 #include "app/application.h"
+#include "app/settings_places.h"
 #include "platform/numbers.h"
+
+#include <QFileInfo>
 
 namespace tavro {
 namespace {
@@ -140,7 +143,17 @@ std::optional<QByteArray> settingsFileBytes(const LayoutRecords& records, QStrin
 
 bool readSettings(Application& app)
 {
-    const auto bytes = app.services().files.readAll(SettingsFileName);
+    const FileSystem& files = app.services().files;
+    QString found;
+    for (const QString& candidate : settingsReadOrder(files, app.settingsPlaces())) {
+        if (files.exists(candidate)) {
+            found = candidate;
+            break;
+        }
+    }
+    if (found.isEmpty())
+        return false;
+    const auto bytes = files.readAll(found);
     if (!bytes)
         return false;
     const auto records = parseSettingsFile(*bytes);
@@ -153,6 +166,23 @@ bool readSettings(Application& app)
     return true;
 }
 
+namespace {
+
+bool writeSettingsFile(FileSystem& files, const SettingsPlaces& places, const QByteArray& bytes,
+                       QString* error)
+{
+    const QString path = settingsSaveFile(files, places);
+    // The user's config folder may not exist yet; the program's own folder is never made.
+    const QString folder = QFileInfo(path).path();
+    if (path == places.userFile && !files.isDirectory(folder) && !files.makeFolder(folder)) {
+        *error = QStringLiteral("フォルダー %1 を作れません。").arg(folder);
+        return false;
+    }
+    return files.writeAtomically(path, bytes, error);
+}
+
+} // namespace
+
 bool saveSettings(Application& app)
 {
     const Module1& module = app.module();
@@ -163,7 +193,7 @@ bool saveSettings(Application& app)
 
     QString error;
     const auto bytes = settingsFileBytes(records, &error);
-    if (bytes && app.services().files.writeAtomically(SettingsFileName, *bytes, &error))
+    if (bytes && writeSettingsFile(app.services().files, app.settingsPlaces(), *bytes, &error))
         return true;
     app.message(
         QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(SettingsFileName, error),

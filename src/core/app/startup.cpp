@@ -8,19 +8,7 @@
 #include "sheet/sheet_window.h"
 #include "viewer/viewer_window.h"
 
-#include <algorithm>
-
 namespace tavro {
-namespace {
-
-// The display box holds 16-bit twips; a larger screen is held at the largest value.
-int16_t clampedInt16(double twips)
-{
-    return toInt16(std::clamp(twips, -32768.0, 32767.0));
-}
-
-} // namespace
-
 void runStartUp(Application& app)
 {
     MainWindow& main = app.mainWindow();
@@ -65,6 +53,7 @@ void runStartUp(Application& app)
 
     app.module().screenw = static_cast<float>(screen.widthTwips());
     app.module().screenh = static_cast<float>(screen.heightTwips());
+    // The display box holds 16-bit twips; a larger screen is held at the largest value.
     main.pwidth3 = clampedInt16(screen.widthTwips());
     main.pheight3 = clampedInt16(screen.heightTwips());
 

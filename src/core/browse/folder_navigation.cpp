@@ -18,7 +18,9 @@ QString fileInFolder(const QString& folder, const QString& name)
 void showStartFolder(Application& app)
 {
     MainWindow& main = app.mainWindow();
-    const QString start = app.services().files.currentDirectory();
+    const FileSystem& files = app.services().files;
+    const QString start =
+        app.startFolder().isEmpty() ? files.currentDirectory() : files.absolute(app.startFolder());
     skipOnFailure([&] { main.Drive1.refresh(); });
     skipOnFailure([&] { main.Drive1.setDrive(start); });
     skipOnFailure([&] { main.Dir1.setPath(start); });

@@ -29,6 +29,7 @@ ColourWindow::ColourWindow(Application& app)
 {
     setBorder(FormBorder::Fixed);
     setClientGeometry(60, 345, 5460, 3300);
+    openAtDefaultPlace();
     setBackColor(WindowGrey);
 
     Labelx0.setGeometry(120, 240, 280, 240);

@@ -32,6 +32,7 @@ TitleDialog::TitleDialog(Application& app)
 {
     setBorder(FormBorder::Fixed);
     setClientGeometry(45, 330, 4350, 1755);
+    openAtDefaultPlace();
     const FontSpec dialogFont{QStringLiteral("ＭＳ Ｐゴシック"), 9.75, false};
     const FontSpec labelFont{QStringLiteral("ＭＳ ゴシック"), 9.75, false};
     setFont(dialogFont);

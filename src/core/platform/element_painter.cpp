@@ -1,6 +1,7 @@
 #include "element_painter.h"
 
 #include "controls.h"
+#include "label_text.h"
 #include "picture_controls.h"
 
 #include <QPainter>
@@ -45,12 +46,16 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, 
         textRect.adjust(1, 1, -1, -1);
     }
     if (!label.caption().isEmpty() && !textRect.isEmpty()) {
-        painter.setFont(FontCatalog::qfont(label.font(), dotsPerInch));
+        const QFont font = FontCatalog::qfont(label.font(), dotsPerInch);
+        painter.setFont(font);
         painter.setPen(toQColor(label.foreColor()));
-        const Qt::Alignment horizontal = label.alignment() & Qt::AlignHorizontal_Mask;
-        const int flags =
-            int(horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
-        painter.drawText(textRect, flags, label.caption());
+        const QFontMetricsF metrics(font);
+        // A label sized to its text has room for every line as it stands; any other
+        // label wraps at its width.
+        const QStringList lines =
+            labelLines(label.caption(), metrics, label.autoSize() ? 0 : textRect.width());
+        drawLabelLines(painter, lines, textRect, label.alignment() & Qt::AlignHorizontal_Mask,
+                       labelLineHeight(metrics));
     }
     painter.restore();
 }

@@ -13,7 +13,8 @@ class ImageElement;
 // views and the sheet renderer so that the screen and a capture of it agree.
 
 // Back (when opaque), a one-pixel frame (when bordered) and the caption in the label's
-// font, colour and alignment, wrapped at the box's width and clipped to the box.
+// font, colour and alignment, clipped to the box. A label sized to its text shows its
+// lines as they stand; any other label wraps them at the box's width.
 void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, double dotsPerInch);
 
 // The picture stretched to the box, or at its natural pixel size from the box's corner;

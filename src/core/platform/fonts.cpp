@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "label_text.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -105,13 +107,9 @@ QFont FontCatalog::qfont(const FontSpec& wanted, double dotsPerInch)
 QSizeF FontCatalog::textSize(const QString& text, const FontSpec& wanted, double twipsPerPixelX,
                              double twipsPerPixelY)
 {
-    const QFontMetricsF metrics(qfont(wanted, 1440.0 / twipsPerPixelY));
-    double widest = 0;
-    const QStringList lines = text.split(u'\n');
-    for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const double height = metrics.height() * static_cast<double>(lines.size());
-    return QSizeF(std::ceil(widest) * twipsPerPixelX, std::ceil(height) * twipsPerPixelY);
+    const QFont font = qfont(wanted, 1440.0 / twipsPerPixelY);
+    const QSize pixels = labelTextPixels(labelLines(text, QFontMetricsF(font), 0), font);
+    return QSizeF(pixels.width() * twipsPerPixelX, pixels.height() * twipsPerPixelY);
 }
 
 } // namespace tavro

@@ -31,7 +31,8 @@ public:
     // The font to draw `wanted` with at `dotsPerInch` (the screen's logical resolution).
     static QFont qfont(const FontSpec& wanted, double dotsPerInch);
 
-    // Size of a one-line text in twips as a label sized to its text shows it.
+    // Size of a text in twips as a label sized to its text shows it: one line per line
+    // feed, nothing wrapped, whole pixels.
     static QSizeF textSize(const QString& text, const FontSpec& wanted, double twipsPerPixelX,
                            double twipsPerPixelY);
 };

@@ -2,6 +2,8 @@
 
 #include "control.h"
 
+#include <QJsonArray>
+
 #include <algorithm>
 
 namespace tavro {
@@ -40,12 +42,14 @@ void Form::setCaption(const QString& caption)
 
 void Form::setLeft(Twips left)
 {
+    awaitingPlace_ = false;
     left_ = left;
     changed();
 }
 
 void Form::setTop(Twips top)
 {
+    awaitingPlace_ = false;
     top_ = top;
     changed();
 }
@@ -64,6 +68,7 @@ void Form::setHeight(Twips height)
 
 void Form::setGeometry(Twips left, Twips top, Twips width, Twips height)
 {
+    awaitingPlace_ = false;
     left_ = left;
     top_ = top;
     width_ = width;
@@ -104,8 +109,19 @@ Twips Form::clientHeight() const
     return height_ - pixels * screen.twipsPerPixelY;
 }
 
+void Form::takeDefaultPlace()
+{
+    if (!awaitingPlace_)
+        return;
+    awaitingPlace_ = false;
+    const QPointF place = host_.defaultPlace(*this);
+    left_ = place.x();
+    top_ = place.y();
+}
+
 void Form::show()
 {
+    takeDefaultPlace();
     visible_ = true;
     changed();
 }
@@ -118,6 +134,7 @@ void Form::hide()
 
 void Form::showModal()
 {
+    takeDefaultPlace();
     visible_ = true;
     modal_ = true;
     changed();
@@ -227,6 +244,7 @@ void Form::userKeyDown(int keyCode)
 
 void Form::userMove(Twips left, Twips top)
 {
+    awaitingPlace_ = false;
     left_ = left;
     top_ = top;
     changed();
@@ -278,6 +296,17 @@ void Form::dump(QJsonObject& out) const
     out[QStringLiteral("Width")] = numberJson(width_);
     out[QStringLiteral("Height")] = numberJson(height_);
     out[QStringLiteral("BackColor")] = backColor_;
+    QJsonArray outlines;
+    for (const SurfaceOutline& outline : surface_.outlines) {
+        QJsonObject rect;
+        rect[QStringLiteral("Left")] = numberJson(outline.rect.left());
+        rect[QStringLiteral("Top")] = numberJson(outline.rect.top());
+        rect[QStringLiteral("Width")] = numberJson(outline.rect.width());
+        rect[QStringLiteral("Height")] = numberJson(outline.rect.height());
+        rect[QStringLiteral("Color")] = outline.colour;
+        outlines.append(rect);
+    }
+    out[QStringLiteral("Outlines")] = outlines;
     dumpVariables(out);
 
     // Arrays are gathered first: copying a growing JSON object per element would be

@@ -9,6 +9,7 @@
 #include "services.h"
 
 #include <QJsonObject>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     virtual void formChanged(Form& form) = 0;
     // The user closed the form, or a command discards it: it is destroyed.
     virtual void unloadForm(Form& form) = 0;
+    // Where a window that the system places opens (its outer corner, twips).
+    virtual QPointF defaultPlace(const Form& form) = 0;
 
     // The manual drag of an element: the platform shows its outline under the pointer
     // until the drop.
@@ -222,6 +225,9 @@ protected:
     void setTitleBar(bool titleBar) { titleBar_ = titleBar; }
     void setCloseBox(bool closeBox) { closeBox_ = closeBox; }
     void setShowInTaskbar(bool show) { showInTaskbar_ = show; }
+    // The window opens where the system puts new windows: its first showing takes the
+    // host's default place, unless something placed it before.
+    void openAtDefaultPlace() { awaitingPlace_ = true; }
     void setKeyPreview(bool preview) { keyPreview_ = preview; }
 
     // The window's own variables, for the state dump.
@@ -236,6 +242,7 @@ protected:
 private:
     void adopt(std::unique_ptr<Control> control);
     void discard(Control& control);
+    void takeDefaultPlace();
 
     FormHost& host_;
     QString name_;
@@ -256,6 +263,7 @@ private:
     bool showInTaskbar_ = true;
     bool keyPreview_ = false;
     bool unloading_ = false;
+    bool awaitingPlace_ = false;
     Surface surface_;
 
     std::vector<std::unique_ptr<Control>> owned_;

@@ -117,6 +117,17 @@ std::optional<QByteArray> LocalFileSystem::readAll(const QString& path) const
     return bytes;
 }
 
+bool LocalFileSystem::canReplace(const QString& path) const
+{
+    const QFileInfo file(absolute(path));
+    return file.isFile() && file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+bool LocalFileSystem::makeFolder(const QString& path)
+{
+    return QDir().mkpath(absolute(path));
+}
+
 bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     // Unbuffered, so that a full disk fails the write itself: a buffered write only

@@ -21,6 +21,8 @@ public:
     std::optional<QDateTime> lastModified(const QString& path) const override;
     std::optional<qint64> size(const QString& path) const override;
     std::optional<QByteArray> readAll(const QString& path) const override;
+    bool canReplace(const QString& path) const override;
+    bool makeFolder(const QString& path) override;
     bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) override;
     std::optional<QStringList> files(const QString& folder,
                                      const QStringList& patterns) const override;

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +51,12 @@ std::optional<int16_t> tryInt16(const QString& text)
     } catch (const PlatformError&) {
         return std::nullopt;
     }
+}
+
+int16_t clampedInt16(double value)
+{
+    return toInt16(std::clamp(value, double(std::numeric_limits<int16_t>::min()),
+                              double(std::numeric_limits<int16_t>::max())));
 }
 
 QString formatNumber(double value, int digits)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -64,9 +65,16 @@ struct ScreenGeometry
     int heightPixels = 768;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
+    // The part of the screen that windows are placed in (less panels and task bars),
+    // pixels; empty means the whole screen.
+    QRect workArea;
 
     double widthTwips() const { return widthPixels * twipsPerPixelX; }
     double heightTwips() const { return heightPixels * twipsPerPixelY; }
+    QRect workAreaPixels() const
+    {
+        return workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
+    }
 };
 
 class ScreenMetrics
@@ -117,6 +125,10 @@ public:
     virtual std::optional<qint64> size(const QString& path) const = 0;
 
     virtual std::optional<QByteArray> readAll(const QString& path) const = 0;
+    // The file exists and can be replaced by a new one: it and its folder accept writes.
+    virtual bool canReplace(const QString& path) const = 0;
+    // Creates the folder and those above it that are missing; false when it cannot.
+    virtual bool makeFolder(const QString& path) = 0;
     // Writes the whole file or nothing: a failed write leaves the old file intact.
     virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
 

@@ -17,6 +17,7 @@ SheetWindow::SheetWindow(Application& app)
       Text1(add<TextBox>(QStringLiteral("Text1"))), app_(app)
 {
     setGeometry(165, 450, 9900, 5595);
+    openAtDefaultPlace();
     setKeyPreview(true);
 
     Timer1.setInterval(5000);

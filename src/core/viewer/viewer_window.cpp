@@ -1,7 +1,9 @@
 #include "viewer_window.h"
 
 #include "app/application.h"
-#include "app/window_keys.h"
+#include "app/main_window.h"
+#include "sheet/sheet_window.h"
+#include "viewer/viewer_input.h"
 
 namespace tavro {
 
@@ -36,18 +38,40 @@ ViewerWindow::ViewerWindow(Application& app)
     Image1.setStretch(true);
     Image1.setGeometry(960, 840, 7185, 5880);
 
-    on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
+    connectViewerInput(*this);
 }
 
 void ViewerWindow::dumpVariables(QJsonObject& out) const
 {
-    out[QStringLiteral("dragflag")] = dragflag;
-    out[QStringLiteral("x0")] = x0;
-    out[QStringLiteral("y0")] = y0;
-    out[QStringLiteral("x1")] = x1;
-    out[QStringLiteral("y1")] = y1;
-    out[QStringLiteral("xf1")] = xf1;
-    out[QStringLiteral("yf1")] = yf1;
+    out[QStringLiteral("dragflag")] = dynamicJson(dragflag);
+    out[QStringLiteral("x0")] = dynamicJson(x0);
+    out[QStringLiteral("y0")] = dynamicJson(y0);
+    out[QStringLiteral("x1")] = dynamicJson(x1);
+    out[QStringLiteral("y1")] = dynamicJson(y1);
+    out[QStringLiteral("xf1")] = dynamicJson(xf1);
+    out[QStringLiteral("yf1")] = dynamicJson(yf1);
+}
+
+void showViewer(ViewerWindow& viewer)
+{
+    viewer.show();
+    viewer.bringToFront();
+}
+
+void minimiseMainWindows(Application& app)
+{
+    app.mainWindow().setWindowState(WindowState::Minimized);
+    app.sheetWindow().setWindowState(WindowState::Minimized);
+}
+
+bool letEventsRunTwice(Application& app)
+{
+    for (int i = 0; i < 2; ++i) {
+        app.services().events.processPendingEvents();
+        if (app.hasEnded() || !app.isLoaded(3))
+            return false;
+    }
+    return true;
 }
 
 } // namespace tavro

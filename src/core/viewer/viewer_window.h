@@ -4,7 +4,8 @@
 #include "platform/form.h"
 #include "platform/picture_controls.h"
 
-#include <QJsonValue>
+#include <cstdint>
+#include <optional>
 
 namespace tavro {
 
@@ -19,14 +20,15 @@ public:
 
     Application& app() const { return app_; }
 
-    // Drag mode and mouse positions; dynamic values, empty until first set.
-    QJsonValue dragflag{QString()};
-    QJsonValue x0{QString()};
-    QJsonValue y0{QString()};
-    QJsonValue x1{QString()};
-    QJsonValue y1{QString()};
-    QJsonValue xf1{QString()};
-    QJsonValue yf1{QString()};
+    // Drag mode (0 none, 1 moving, 2 resizing) and mouse positions in twips; dynamic
+    // values, empty until first set. An empty drag mode counts as 0.
+    std::optional<int16_t> dragflag;
+    std::optional<float> x0; // the picture's corner at the press
+    std::optional<float> y0;
+    std::optional<float> x1; // the press, in the picture's coordinates
+    std::optional<float> y1;
+    std::optional<float> xf1; // the last press on the window or release on the picture
+    std::optional<float> yf1;
 
     Label& Label1;
     Label& Label2;
@@ -42,5 +44,17 @@ protected:
 private:
     Application& app_;
 };
+
+// Display-size modes, the index of the ticked "一枚表示画像サイズ" item.
+constexpr int NaturalSizeMode = 2;
+constexpr int FreeSizeMode = 5;
+
+// Shows the viewer and brings it to the front; a minimised viewer stays minimised.
+void showViewer(ViewerWindow& viewer);
+// The main and sheet windows make way for the viewer.
+void minimiseMainWindows(Application& app);
+// Lets pending events run twice. False when they closed the viewer or ended the
+// program, so the command must stop.
+bool letEventsRunTwice(Application& app);
 
 } // namespace tavro

@@ -1,6 +1,7 @@
 #include "qt_dialogs.h"
 
-#include <QFileDialog>
+#include "folder_chooser.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,7 +30,8 @@ QString QtFolderPicker::pickFolder(const QString& prompt)
 {
     if (beforeShowing)
         beforeShowing();
-    return QFileDialog::getExistingDirectory(nullptr, prompt, QString(), QFileDialog::ShowDirsOnly);
+    FolderChooser dialog(prompt);
+    return dialog.exec() == QDialog::Accepted ? dialog.folder() : QString();
 }
 
 } // namespace tavro::desktop

@@ -16,7 +16,7 @@ public:
     std::function<void()> beforeShowing;
 };
 
-// The system's folder chooser; only folders can be chosen.
+// Qt's folder chooser with the prompt inside; only folders can be chosen.
 class QtFolderPicker : public FolderPicker
 {
 public:

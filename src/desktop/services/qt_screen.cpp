@@ -13,6 +13,7 @@ ScreenGeometry QtScreen::geometry() const
         return result;
     result.widthPixels = screen->geometry().width();
     result.heightPixels = screen->geometry().height();
+    result.workArea = screen->availableGeometry();
     if (screen->logicalDotsPerInchX() > 0)
         result.twipsPerPixelX = 1440.0 / screen->logicalDotsPerInchX();
     if (screen->logicalDotsPerInchY() > 0)

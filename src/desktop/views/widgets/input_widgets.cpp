@@ -1,5 +1,6 @@
 #include "views/widgets/input_widgets.h"
 
+#include "views/widgets/flat_button_look.h"
 #include "views/widgets/text_look.h"
 
 #include "platform/controls.h"
@@ -22,6 +23,10 @@ void ButtonWidget::syncFromState(Control& control)
     if (text() != caption)
         setText(caption);
     const TwipsScale scale = binding().context().scale();
+    if (graphical_ != button.isGraphical()) {
+        graphical_ = button.isGraphical();
+        update();
+    }
     if (button.isGraphical()) {
         applyTextLook(*this, button, scale, QPalette::Button, QPalette::ButtonText);
     } else {
@@ -29,6 +34,18 @@ void ButtonWidget::syncFromState(Control& control)
         if (this->font() != font)
             setFont(font);
     }
+}
+
+void ButtonWidget::paintEvent(QPaintEvent* event)
+{
+    if (!graphical_) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // Styles shade a button's colour (gradients, hover tints); a graphical button shows
+    // its back colour as it is, framed by a plain bevel.
+    QPainter painter(this);
+    paintFlatButton(painter, rect(), palette(), text(), isDown(), hasFocus(), isEnabled());
 }
 
 CheckBoxWidget::CheckBoxWidget(ViewContext& context, Control& control, QWidget* parent)

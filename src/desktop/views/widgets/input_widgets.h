@@ -9,13 +9,20 @@
 
 namespace tavro::desktop {
 
-// A command button; a graphical one shows its back colour.
+// A command button; a graphical one is painted flat in its back colour, whatever the
+// style would make of it.
 class ButtonWidget : public QPushButton, public ControlView
 {
 public:
     ButtonWidget(ViewContext& context, Control& control, QWidget* parent);
     QWidget* widget() override { return this; }
     void syncFromState(Control& control) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool graphical_ = false;
 };
 
 // A check box; a click toggles the value in the state, which the box then shows.

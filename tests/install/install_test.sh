@@ -1,0 +1,65 @@
+#!/bin/sh
+# `cmake --install` into a scratch prefix puts the program, its default settings, the
+# menu entry and the icon in their places; the installed program, started from a
+# folder without settings, reads the installed default and saves into the user's
+# config folder, where the next start finds the saved values.
+#
+#   install_test.sh BUILD SCRATCH
+set -u
+
+fail() {
+    echo "install test: $*" >&2
+    exit 1
+}
+
+[ $# -eq 2 ] || fail "usage: install_test.sh BUILD SCRATCH"
+build=$1
+scratch=$2
+prefix="$scratch/prefix"
+rm -rf "$scratch"
+mkdir -p "$scratch/home" "$scratch/config" || fail "cannot make $scratch"
+
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$scratch/install.log")"
+
+for file in bin/tavro share/tavro/tavro01.INI share/applications/tavro.desktop \
+    share/icons/hicolor/scalable/apps/tavro.svg; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -x "$prefix/bin/tavro" ] || fail "bin/tavro cannot be run"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/tavro.desktop" || fail "bad menu entry"
+fi
+grep -q '^Categories=.*Graphics;' "$prefix/share/applications/tavro.desktop" ||
+    fail "the menu entry is not in Graphics"
+grep -q '^Name\[ja\]=' "$prefix/share/applications/tavro.desktop" ||
+    fail "the menu entry has no Japanese name"
+
+export XDG_CONFIG_HOME="$scratch/config"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+cd "$scratch/home" || fail "no home folder"
+
+# First start: the installed default; "値保存" writes the user's own file.
+"$prefix/bin/tavro" --run - >"$scratch/first.log" 2>&1 <<SCENARIO || fail "first start: $(cat "$scratch/first.log")"
+configdir $XDG_CONFIG_HOME
+launch
+expect ended false
+expect Module1.topmargin 720
+click Form1.deteil1
+text Form7.Combo1 "1500"
+click Form7.Command1
+click Form1.deteil1
+click Form7.Command3
+expect messages.count 0
+expect-file $XDG_CONFIG_HOME/tavro/tavro01.INI exists
+SCENARIO
+
+# Next start: the saved value is in force.
+"$prefix/bin/tavro" --run - >"$scratch/next.log" 2>&1 <<SCENARIO || fail "next start: $(cat "$scratch/next.log")"
+configdir $XDG_CONFIG_HOME
+launch
+expect Module1.topmargin 1500
+SCENARIO
+
+[ ! -e "$prefix/bin/tavro01.INI" ] || fail "the settings were written beside the installed program"
+echo "install test: ok"
