@@ -243,7 +243,10 @@ QList<HostileFile> smallPictures()
             colours.setPixel(x, y, qRgb(x * 10, y * 15, 255 - x * 10));
     }
     // Run-length rows: a run of colour 1, a literal of three, end of line; then the end.
-    const QByteArray runs = QByteArray::fromHex("0601000301020100" "0000" "0402" "0001");
+    const QByteArray runs = QByteArray::fromHex("0601000301020100"
+                                                "0000"
+                                                "0402"
+                                                "0001");
     return {
         {"baseline.jpg", "baseline JPEG", encode(colours, "jpeg")},
         {"progressive.jpg", "progressive JPEG", encode(colours, "jpeg", true)},

@@ -186,6 +186,10 @@ void WmfHostileInputTest::accepts_data()
         << wmfDrawing(stretchDib(dibHeader(2, 2, 24, 4) + QByteArray(8, '\0') + "not a jpeg"));
     QTest::newRow("glyph-index text is skipped")
         << wmfDrawing(wmfRecord(0x0A32, words({0, 0, 2, 0x10}) + "ab"));
+    // Offsets add up past 32 bits.
+    QTest::newRow("origins offset without end")
+        << wmfDrawing(wmfRecord(0x020F, words({32767, 32767})).repeated(70000) +
+                      wmfRecord(0x0211, words({-32768, -32768})).repeated(70000) + rectangle);
     // Window 1 unit onto a viewport of 32767: everything drawn is enormous.
     QTest::newRow("extreme scale") << wmfFile(
         wmfRecord(0x0103, words({8})) + wmfRecord(0x020C, words({1, 1})) +
