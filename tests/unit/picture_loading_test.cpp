@@ -370,6 +370,8 @@ private slots:
             << "bmp-sizes-that-wrap.bmp" << load_error::damagedPicture();
         QTest::newRow("gif frame on a huge screen")
             << "gif-screen-30000x8000.gif" << load_error::tooLarge();
+        QTest::newRow("icon holding a png of 20000 x 10000")
+            << "ico-png-20000x10000.ico" << load_error::tooLarge();
         QTest::newRow("progressive jpeg of 16384 x 16384")
             << "jpeg-progressive-16384.jpg" << load_error::tooLarge();
         QTest::newRow("progressive jpeg of 3000 scans")

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavro {
 namespace {
@@ -25,15 +26,46 @@ QSize jpegScaledSize(QSize stored, QSize wanted)
     return QSize(side(stored.width(), wanted.width()), side(stored.height(), wanted.height()));
 }
 
+// The largest image an icon file's entries hold, by the headers of the images
+// themselves (a PNG's or a bitmap's), not by the directory, whose sizes stop at 256.
+QSize largestIconImage(QByteArrayView bytes)
+{
+    QSize largest;
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
+    const qsizetype count = bytes.size() >= 6 ? u16(4) : 0;
+    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry) {
+        const qsizetype at = u32(6 + 16 * entry + 12);
+        if (at < 0 || at + 24 > bytes.size())
+            continue;
+        QSize size;
+        if (bytes.sliced(at, 8) == QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+            size = QSize(int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + at + 16),
+                                               std::numeric_limits<int>::max())),
+                         int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + at + 20),
+                                               std::numeric_limits<int>::max())));
+        else // a bitmap, its height doubled for the mask below it
+            size = QSize(int(u32(at + 4) & 0x7FFFFFFF), int((u32(at + 8) & 0x7FFFFFFF) / 2));
+        if (qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+            largest = size;
+    }
+    return largest;
+}
+
 } // namespace
 
 QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize reportedSize)
 {
-    if (format != "gif" || bytes.size() < 10 || !reportedSize.isValid())
+    if (!reportedSize.isValid())
         return reportedSize;
-    const QSize screen(qFromLittleEndian<quint16>(bytes.data() + 6),
-                       qFromLittleEndian<quint16>(bytes.data() + 8));
-    return reportedSize.expandedTo(screen);
+    if (format == "gif" && bytes.size() >= 10) {
+        const QSize screen(qFromLittleEndian<quint16>(bytes.data() + 6),
+                           qFromLittleEndian<quint16>(bytes.data() + 8));
+        return reportedSize.expandedTo(screen);
+    }
+    if (format == "ico")
+        return reportedSize.expandedTo(largestIconImage(bytes));
+    return reportedSize;
 }
 
 std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView bytes,

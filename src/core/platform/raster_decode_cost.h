@@ -15,7 +15,8 @@ namespace tavro {
 // afterwards. Nothing when the work itself is out of bounds (a JPEG of so many scans
 // over so many blocks that decoding it would take minutes, however few bytes it has).
 // The size a decoder turns the file's first image into, which for a GIF is its whole
-// logical screen, however small the frame that Qt reports as the image's size.
+// logical screen, however small the frame that Qt reports as the image's size, and for
+// an icon may be that of a PNG inside it, whatever its directory says.
 QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize reportedSize);
 
 std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView bytes,
