@@ -1,4 +1,5 @@
 #include "platform/local_file_system.h"
+#include "support/fixture_files.h"
 #include "without_blocking.h"
 
 #include <QDir>
@@ -54,10 +55,7 @@ class LocalFileSystemTest : public QObject
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(dir_.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return file.fileName();
+        return tavro::test::writeFixture(dir_, name, bytes);
     }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "hostile/hostile_files.h"
 #include "platform/image_file_loader.h"
 #include "platform/picture_data.h"
+#include "support/fixture_files.h"
 #include "without_blocking.h"
 
 #include <QBuffer>
@@ -137,10 +138,7 @@ class PictureLoadingTest : public QObject
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(dir_.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return file.fileName();
+        return tavro::test::writeFixture(dir_, name, bytes);
     }
 
     QString path(const QString& name) const
