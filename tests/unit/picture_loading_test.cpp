@@ -393,6 +393,21 @@ private slots:
         QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
     }
 
+    void metafileTooLargeToReadIsRefusedUnread()
+    {
+        // A plain metafile header, then 65 MB of nothing (a sparse file: nothing is written).
+        QFile file(dir_.filePath("huge.wmf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("010009000003000000000000000000000000"));
+        QVERIFY(file.resize(qint64(65) << 20));
+        file.close();
+        ImageFileLoader loader;
+        const PictureLoadResult result = loader.load(file.fileName(), QSize(50, 50));
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        QCOMPARE(std::get<PictureLoadError>(result).reason, load_error::tooLarge());
+        QCOMPARE(loader.budget().peak(), 0);
+    }
+
     // Cheap at the tile's size, too large in full: the tile is made, the full picture is
     // refused rather than decoded.
     void fullResolutionHasItsOwnBudget_data()

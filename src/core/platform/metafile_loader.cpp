@@ -29,6 +29,8 @@ ParsedMetafile parseMetafile(const QString& path, DecodeBudget& budget)
     QFile file;
     if (!openRegularFile(file, path))
         return {std::nullopt, load_error::unreadableFile()};
+    if (file.size() > wmf::limits::MaxFileBytes)
+        return {std::nullopt, load_error::tooLarge()};
     // What the records and the bitmaps they unpack may take, held before they are made.
     const DecodeBudget::Grant grant =
         budget.acquire(wmf::WmfDocument::parseBytesBound(file.size()));

@@ -14,6 +14,8 @@ constexpr qint64 BitmapPixels = qint64(32) * 1024 * 1024;
 // A pattern brush is a small tile repeated; larger ones are not drawn with.
 constexpr int MaxPatternSide = 1024;
 
+// A file is read whole before it is parsed: larger ones are refused unread.
+constexpr qint64 MaxFileBytes = qint64(64) << 20;
 // Records a file may hold.
 constexpr qint64 MaxRecords = 500'000;
 // Slots of the object table: indices are 16-bit.
