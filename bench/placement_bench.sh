@@ -2,7 +2,9 @@
 # Placement benchmark: places 56 photo-like 12-megapixel JPEGs with `tavro --run` (the
 # whole process) and makes 320-pixel thumbnails of the same files with vipsthumbnail,
 # alternating the two, and prints both times, their ratio and each one's peak memory.
-# Then it places 1,000 photos (the selection repeated) and prints the peak memory.
+# Then it places 1,000 photos (the selection repeated) and prints the peak memory, and
+# on a 1920 x 1080 screen asks for a screen-size rendition of every tile in turn, as a
+# slideshow would, and prints that run's peak beside placement's on the same screen.
 #
 #   bench/placement_bench.sh [ROUNDS]     (default 3 rounds; medians are reported)
 set -euo pipefail
@@ -14,17 +16,7 @@ corpus="$root/bench/corpus"
 "$root/scripts/setup.sh" libvips-tools time
 "$root/scripts/build.sh" >/dev/null
 
-if [[ $(ls "$corpus"/*.jpg 2>/dev/null | wc -l) -ne 56 ]]; then
-    echo "Making the corpus (48 landscape 4000x3000 and 8 portrait, quality 90)..."
-    cmake -S "$root/tools/benchcorpus" -B "$work/benchcorpus" >/dev/null
-    cmake --build "$work/benchcorpus" -j"$(nproc)" >/dev/null
-    rm -rf "$corpus"
-    "$work/benchcorpus/benchcorpus" "$corpus" 48 8
-fi
-echo "Corpus: $(ls "$corpus"/*.jpg | wc -l) files, $(du -sh "$corpus" | cut -f1)"
-
-mkdir -p "$work"
-cp "$root/samples/tavro01.INI" "$corpus/"
+source "$root/bench/corpus.sh"
 
 # One scenario selects all 56 files and presses 選択決定 `repeat` times.
 scenario() {
@@ -39,6 +31,14 @@ scenario() {
 }
 scenario 1 > "$work/place-56.scn"
 scenario 18 > "$work/place-1008.scn"
+# The same on a full-HD screen, then each tile's picture at the screen's height in turn.
+{ echo "screen 1920 1080"; scenario 18; } > "$work/place-1008-hd.scn"
+{
+    cat "$work/place-1008-hd.scn"
+    for ((k = 1; k <= 1008; k++)); do
+        echo "rendition Form2.Imagex($k) 0 1080"
+    done
+} > "$work/slides-1008-hd.scn"
 
 measure() { # prints "seconds peak-kilobytes"
     /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null
@@ -59,9 +59,14 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int(
 placement=$(median "${placement_times[@]}")
 vips=$(median "${vips_times[@]}")
 read -r _ big_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008.scn")
+read -r _ hd_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008-hd.scn")
+read -r slide_seconds slide_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/slides-1008-hd.scn")
+read -r hd_seconds _ < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008-hd.scn")
 
 echo
 echo "Placing 56 photos (tavro --run):    ${placement} s, peak $(( $(median "${placement_memory[@]}") / 1024 )) MB"
 echo "Thumbnails of 56 (vipsthumbnail):   ${vips} s, peak $(( $(median "${vips_memory[@]}") / 1024 )) MB"
 echo "Ratio placement / vipsthumbnail:    $(awk -v a="$placement" -v b="$vips" 'BEGIN { printf "%.2f", a / b }') (target at most 0.75)"
 echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB)"
+echo "Then a screen-size rendition of each: peak $(( slide_memory / 1024 )) MB, placement alone $(( hd_memory / 1024 )) MB on the same 1920 x 1080 screen:"
+echo "                                    growth $(( (slide_memory - hd_memory) / 1024 )) MB (target within 150 MB), $(awk -v a="$slide_seconds" -v b="$hd_seconds" 'BEGIN { printf "%.0f", (a - b) * 1000 / 1008 }') ms a rendition"

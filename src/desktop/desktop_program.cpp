@@ -21,7 +21,7 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
 {
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
-    application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().displayImage())));
+    application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().image())));
     // One style everywhere: it honours the controls' colours, and the windows look as
     // their snapshots do.
     QApplication::setStyle(QStringLiteral("Fusion"));

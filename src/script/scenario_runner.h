@@ -2,11 +2,13 @@
 
 #include "scripted_services.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +21,8 @@ class Form;
 class ImageFileLoader;
 class LocalFileSystem;
 class MenuItem;
+class WorkerPool;
+struct ElementHandle;
 } // namespace tavro
 
 namespace tavro::script {
@@ -45,6 +49,9 @@ public:
     // "line N: reason".
     int run(const QString& text, QString* error);
 
+    // The running program, for a benchmark that times one step of a command on its own.
+    Application& application() const { return *app_; }
+
 private:
     struct Target
     {
@@ -53,18 +60,52 @@ private:
         MenuItem* menu = nullptr;
     };
 
-    void execute(const ScenarioLine& line);
-    void runSetup(const QString& command, const QStringList& args);
-    void runEvent(const QString& command, const QStringList& args);
-    void runOutput(const QString& command, const QStringList& args);
-    bool runModalBlock(Form& form);
+    // One command of the scenario format: its name, the arguments it takes (for the
+    // usage message and the count check) and what it does.
+    enum class Stage
+    {
+        BeforeLaunch, // setting up
+        AfterLaunch,  // user events
+        Any,          // scripted answers, output and checks
+    };
+    struct Command
+    {
+        QString name;
+        QString arguments; // as the usage message shows them
+        qsizetype least = 0;
+        qsizetype most = 0;
+        Stage stage = Stage::Any;
+        std::function<void(ScenarioRunner&, const QStringList& args)> run;
+    };
+    static std::vector<Command> setupAndEventCommands();
+    static std::vector<Command> answerAndCheckCommands();
+    const Command& command(const QString& name) const;
 
+    // A block of lines queued for later: a modal showing or a pending-event point.
+    struct Block
+    {
+        int line = 0;
+        std::vector<ScenarioLine> lines;
+    };
+    void execute(const ScenarioLine& line);
+    bool runModalBlock(Form& form);
+    void processPendingEvents();
+    void runBlock(const Block& block, const std::function<bool()>& goesOn);
+
+    // What the user points at, for the gesture component.
     Target resolve(const QString& reference) const;
     template <class T> T& resolveAs(const QString& reference, const char* kind) const;
+    ElementHandle handle(const Target& target) const;
     QString path(const QString& argument) const;
     double number(const QString& token) const;
     int integer(const QString& token) const;
     Application& app() const;
+
+    void pointerCommand(const QString& command, const QStringList& args);
+    void keyCommand(const QString& command, const QStringList& args);
+    void render(const QStringList& args);
+    void expect(const QStringList& args);
+    void expectFile(const QStringList& args);
 
     QJsonObject state() const;
 
@@ -72,6 +113,7 @@ private:
     int currentLine_ = 0;
     QString workingDirectory_;
     FormRenderer renderer_;
+    QHash<QString, Command> commands_;
 
     ScriptedMessageBoxes messages_;
     ScriptedFolderPicker folderPicker_;
@@ -80,12 +122,24 @@ private:
     ScriptedScreen screen_;
     ScriptedEventPump events_;
     ScriptedModalHost modal_;
+    ScriptedProgress progress_;
+    ScriptedBackgroundWork background_;
     std::unique_ptr<LocalFileSystem> files_;
+    std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<ImageFileLoader> pictures_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Application> app_;
 
-    std::map<QString, std::vector<std::vector<ScenarioLine>>> modalBlocks_;
+    std::map<QString, std::deque<Block>> modalBlocks_;
+    std::deque<Block> pendingEventBlocks_;
 };
+
+template <class T> T& ScenarioRunner::resolveAs(const QString& reference, const char* kind) const
+{
+    const Target target = resolve(reference);
+    if (auto* typed = dynamic_cast<T*>(target.control))
+        return *typed;
+    throw ScenarioError{QStringLiteral("%1 is not a %2").arg(reference, QString::fromLatin1(kind))};
+}
 
 } // namespace tavro::script

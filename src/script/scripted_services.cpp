@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace tavro::script {
 
 int ScriptedMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons)
@@ -33,6 +35,31 @@ QString ScriptedFolderPicker::pickFolder(const QString& prompt)
     QString path = picks_.front();
     picks_.pop_front();
     return path;
+}
+
+void ScriptedBackgroundWork::run(int priority, std::function<void()> work,
+                                 std::function<void()> finished)
+{
+    queue_.push_back({priority, nextOrder_++, std::move(work), std::move(finished)});
+}
+
+int ScriptedBackgroundWork::runPending()
+{
+    int ran = 0;
+    while (!queue_.empty()) {
+        const auto next =
+            std::min_element(queue_.begin(), queue_.end(), [](const Item& a, const Item& b) {
+                return a.priority != b.priority ? a.priority > b.priority : a.order < b.order;
+            });
+        const Item item = std::move(*next);
+        queue_.erase(next);
+        if (item.work)
+            item.work();
+        if (item.finished)
+            item.finished();
+        ++ran;
+    }
+    return ran;
 }
 
 void ScriptedModalHost::runModal(Form& form)

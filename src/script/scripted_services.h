@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace tavro::script {
 
@@ -43,12 +44,17 @@ private:
     QStringList prompts_;
 };
 
+// The clipboard holds what was put on it; read back, a picture comes from the clipboard,
+// as it does from the system's.
 class ScriptedClipboard : public Clipboard
 {
 public:
     void clear() override { picture_ = Picture(); }
     void setPicture(const Picture& picture) override { picture_ = picture; }
-    Picture picture() override { return picture_; }
+    Picture picture() override
+    {
+        return Picture::fromImage(picture_.image(), QStringLiteral("clipboard"));
+    }
     const Picture& current() const { return picture_; }
 
 private:
@@ -59,8 +65,8 @@ private:
 class ScriptedTimers : public TimerService
 {
 public:
-    void start(const void*, int, std::function<void()>) override {}
-    void stop(const void*) override {}
+    void start(quint64, int, std::function<void()>) override {}
+    void stop(quint64) override {}
 };
 
 class ScriptedScreen : public ScreenMetrics
@@ -73,10 +79,47 @@ private:
     ScreenGeometry geometry_;
 };
 
+// Pending events are what the driver has queued for that point: background work and the
+// commands of a `during-events` block.
 class ScriptedEventPump : public EventPump
 {
 public:
-    void processPendingEvents() override {}
+    void processPendingEvents() override
+    {
+        if (onPending)
+            onPending();
+    }
+    std::function<void()> onPending;
+};
+
+// Background work waits in a queue until the driver's next pending-event point (the end
+// of each command, or a pass over pending events within one); it then runs on the
+// driver's own thread, higher priorities first and otherwise in order, so that every
+// run of a scenario settles alike.
+class ScriptedBackgroundWork : public BackgroundWork
+{
+public:
+    void run(int priority, std::function<void()> work, std::function<void()> finished) override;
+    // Runs what is queued, and what that queues in turn; returns how many ran.
+    int runPending();
+
+private:
+    struct Item
+    {
+        int priority = 0;
+        quint64 order = 0;
+        std::function<void()> work;
+        std::function<void()> finished;
+    };
+    std::vector<Item> queue_;
+    quint64 nextOrder_ = 0;
+};
+
+// Slow steps run at once, on the driver's one thread, so that scenarios stay in order.
+class ScriptedProgress : public ProgressService
+{
+public:
+    void run(const QString&, const std::function<void()>& work) override { work(); }
 };
 
 // A form shown modal runs the block queued for it.

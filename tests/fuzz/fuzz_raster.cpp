@@ -4,7 +4,10 @@
 #include "qt_for_fuzzing.h"
 
 #include "platform/image_file_loader.h"
+#include "platform/local_file_system.h"
+#include "platform/worker_pool.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -35,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     file.close();
 
+    static tavro::LocalFileSystem files(QDir::tempPath(), QDir::tempPath());
+    static tavro::WorkerPool workers;
     const tavro::fuzz::PeakMemoryCheck check;
-    tavro::ImageFileLoader loader;
-    const tavro::PictureLoadResult result = loader.load(inputPath(), QSize(320, 240));
-    if (const auto* picture = std::get_if<tavro::Picture>(&result))
-        picture->displayImage();
+    tavro::ImageFileLoader loader(files, workers);
+    loader.load(inputPath(), QSize(320, 240));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "hostile/hostile_files.h"
 #include "platform/image_file_loader.h"
-#include "platform/picture_data.h"
+#include "platform/local_file_system.h"
+#include "platform/worker_pool.h"
 #include "support/fixture_files.h"
 #include "without_blocking.h"
 
@@ -121,6 +122,19 @@ QByteArray alongLongSide(const QImage& image)
     return colours;
 }
 
+// The loader with the file system it takes relative paths by, working in `folder`.
+struct LoaderUnderTest
+{
+    explicit LoaderUnderTest(const QString& folder = QDir::currentPath(),
+                             qint64 decodesInFlightBytes = kDecodesInFlightBytes)
+        : files(folder, folder), loader(files, workers, decodesInFlightBytes)
+    {
+    }
+    LocalFileSystem files;
+    WorkerPool workers;
+    ImageFileLoader loader;
+};
+
 Picture expectPicture(const PictureLoadResult& result)
 {
     if (const auto* error = std::get_if<PictureLoadError>(&result))
@@ -194,17 +208,18 @@ private slots:
         QFETCH(QSize, natural);
         QFETCH(QByteArray, colours);
         QFETCH(QImage::Format, format);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture picture = expectPicture(loader.load(path(name)));
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.naturalSize(), natural);
         QCOMPARE(picture.source(), QFileInfo(path(name)).absoluteFilePath());
-        const QImage display = picture.displayImage();
+        const QImage display = picture.image();
         QCOMPARE(display.size(), natural);
         QCOMPARE(display.format(), format);
         if (!colours.isEmpty())
             QCOMPARE(alongLongSide(display), colours);
-        QCOMPARE(picture.fullImage().size(), natural);
+        QVERIFY(picture.isFullResolution());
     }
 
     void exifOrientation_data()
@@ -226,16 +241,19 @@ private slots:
         const QString file = write(QStringLiteral("turned-%1.jpg").arg(orientation),
                                    afterStartMarker(encode(halves(QSize(160, 80)), "jpeg"),
                                                     exifOrientationSegment(orientation)));
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture scaled = expectPicture(loader.load(file, QSize(20, 20)));
         QCOMPARE(scaled.naturalSize(), natural);
-        QCOMPARE(scaled.displayImage().size(), natural / 4);
-        QCOMPARE(alongLongSide(scaled.displayImage()), colours);
-        QCOMPARE(scaled.fullImage().size(), natural);
-        QCOMPARE(alongLongSide(scaled.fullImage()), colours);
+        QCOMPARE(scaled.image().size(), natural / 4);
+        QCOMPARE(alongLongSide(scaled.image()), colours);
+        // Decoded again from the file, as the picture store does, it comes out upright.
+        const QImage again = expectPicture(loader.decode(scaled.source(), QSize())).image();
+        QCOMPARE(again.size(), natural);
+        QCOMPARE(alongLongSide(again), colours);
         const Picture full = expectPicture(loader.load(file));
-        QCOMPARE(full.displayImage().size(), natural);
-        QCOMPARE(alongLongSide(full.displayImage()), colours);
+        QCOMPARE(full.image().size(), natural);
+        QCOMPARE(alongLongSide(full.image()), colours);
     }
 
     void scaledDecoding_data()
@@ -264,17 +282,16 @@ private slots:
         QFETCH(QSize, displaySize);
         QFETCH(QSize, natural);
         QFETCH(QSize, decoded);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture picture = expectPicture(loader.load(path(name), displaySize));
         QCOMPARE(picture.naturalSize(), natural);
-        QCOMPARE(picture.displayImage().size(), decoded);
-        QCOMPARE(alongLongSide(picture.displayImage()), QByteArray("RB"));
-        const QImage full = picture.fullImage();
+        QCOMPARE(picture.image().size(), decoded);
+        QCOMPARE(alongLongSide(picture.image()), QByteArray("RB"));
+        const QImage full = expectPicture(loader.decode(picture.source(), QSize())).image();
         QCOMPARE(full.size(), natural);
         QCOMPARE(alongLongSide(full), QByteArray("RB"));
-        // A larger display image comes from the file, at the covering size.
-        QCOMPARE(picture.displayImage(natural / 2).size(),
-                 natural.boundedTo(decoded.expandedTo(natural / 2)));
+        QCOMPARE(picture.isFullResolution(), decoded == natural);
     }
 
     void photoBeyondQtDefaultAllocationLimit()
@@ -288,12 +305,13 @@ private slots:
         QVERIFY(writer.write(image));
         image = QImage();
 
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const Picture picture =
             expectPicture(loader.load(dir_.filePath("huge.jpg"), QSize(300, 300)));
         QCOMPARE(picture.naturalSize(), QSize(9000, 6000));
-        QCOMPARE(picture.displayImage().size(), QSize(450, 300));
-        const QImage full = picture.fullImage();
+        QCOMPARE(picture.image().size(), QSize(450, 300));
+        const QImage full = expectPicture(loader.decode(picture.source(), QSize())).image();
         QCOMPARE(full.size(), QSize(9000, 6000));
         QCOMPARE(alongLongSide(full), QByteArray("RB"));
     }
@@ -346,7 +364,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         const QString file = bytes.isNull() ? dir_.filePath(name) : write(name, bytes);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         const PictureLoadResult result = loader.load(file, QSize(50, 50));
         QVERIFY(std::holds_alternative<PictureLoadError>(result));
         const auto& error = std::get<PictureLoadError>(result);
@@ -386,8 +405,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         const QString file = write(name, tavro::test::hostileFile(name));
-        ImageFileLoader loader;
-        const PictureLoadResult result = loader.load(file, QSize(320, 240));
+        LoaderUnderTest under;
+        const PictureLoadResult result = under.loader.load(file, QSize(320, 240));
         QVERIFY(std::holds_alternative<PictureLoadError>(result));
         QCOMPARE(std::get<PictureLoadError>(result).path, file);
         QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
@@ -401,11 +420,11 @@ private slots:
         file.write(QByteArray::fromHex("010009000003000000000000000000000000"));
         QVERIFY(file.resize(qint64(65) << 20));
         file.close();
-        ImageFileLoader loader;
-        const PictureLoadResult result = loader.load(file.fileName(), QSize(50, 50));
+        LoaderUnderTest under;
+        const PictureLoadResult result = under.loader.load(file.fileName(), QSize(50, 50));
         QVERIFY(std::holds_alternative<PictureLoadError>(result));
         QCOMPARE(std::get<PictureLoadError>(result).reason, load_error::tooLarge());
-        QCOMPARE(loader.budget().peak(), 0);
+        QCOMPARE(under.loader.budget().peak(), 0);
     }
 
     // Cheap at the tile's size, too large in full: the tile is made, the full picture is
@@ -420,20 +439,23 @@ private slots:
     {
         QFETCH(QString, name);
         const QString file = write(name, tavro::test::hostileFile(name));
-        ImageFileLoader loader;
-        const Picture tile = expectPicture(loader.load(file, QSize(320, 240)));
+        LoaderUnderTest under;
+        const Picture tile = expectPicture(under.loader.load(file, QSize(320, 240)));
         QCOMPARE(tile.naturalSize(), QSize(16384, 16384));
-        QCOMPARE(tile.displayImage().size(), QSize(320, 320));
-        QVERIFY(tile.data()->redecode(QSize()).isNull());
+        QCOMPARE(tile.image().size(), QSize(320, 320));
+        const PictureLoadResult full = under.loader.decode(file, QSize());
+        QVERIFY(std::holds_alternative<PictureLoadError>(full));
+        QCOMPARE(std::get<PictureLoadError>(full).reason, load_error::tooLarge());
     }
 
     void pipesAreRefusedWithoutBlocking()
     {
         const QString fifo = dir_.filePath("b-fifo.jpg");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        ImageFileLoader loader;
+        LoaderUnderTest under;
         std::optional<PictureLoadResult> result;
-        QVERIFY(returnsWithoutBlocking(fifo, [&] { result = loader.load(fifo, QSize(50, 50)); }));
+        QVERIFY(
+            returnsWithoutBlocking(fifo, [&] { result = under.loader.load(fifo, QSize(50, 50)); }));
         QVERIFY(std::holds_alternative<PictureLoadError>(*result));
         QCOMPARE(std::get<PictureLoadError>(*result).reason, load_error::unreadableFile());
         QFile::remove(fifo);
@@ -448,15 +470,15 @@ private slots:
             files << dir_.filePath(QStringLiteral("budget%1.jpg").arg(copy));
             QFile::copy(path("large.jpg"), files.last());
         }
-        ImageFileLoader loader(capacity);
-        loader.prefetch(files, QSize(100, 100));
+        LoaderUnderTest under(QDir::currentPath(), capacity);
+        under.loader.prefetch(files, QSize(100, 100));
         for (const QString& file : files)
-            QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).displayImage().size(),
+            QCOMPARE(expectPicture(under.loader.load(file, QSize(100, 100))).image().size(),
                      QSize(134, 100));
-        QVERIFY(loader.budget().peak() > 0);
-        QVERIFY2(loader.budget().peak() <= capacity,
-                 qPrintable(QString::number(loader.budget().peak())));
-        QCOMPARE(loader.budget().inFlight(), 0);
+        const DecodeBudget& budget = under.loader.budget();
+        QVERIFY(budget.peak() > 0);
+        QVERIFY2(budget.peak() <= capacity, qPrintable(QString::number(budget.peak())));
+        QCOMPARE(budget.inFlight(), 0);
     }
 
     void prefetchedLoadsMatchPlainLoads()
@@ -471,8 +493,10 @@ private slots:
             files << dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy));
         const QSize displaySize(50, 50);
 
-        ImageFileLoader plain;
-        ImageFileLoader ahead;
+        LoaderUnderTest plainLoader;
+        LoaderUnderTest aheadLoader;
+        ImageFileLoader& plain = plainLoader.loader;
+        ImageFileLoader& ahead = aheadLoader.loader;
         ahead.prefetch(files, displaySize);
         for (auto file = files.crbegin(); file != files.crend(); ++file) {
             const PictureLoadResult expected = plain.load(*file, displaySize);
@@ -486,32 +510,35 @@ private slots:
             const Picture got = std::get<Picture>(actual);
             QCOMPARE(got.source(), want.source());
             QCOMPARE(got.naturalSize(), want.naturalSize());
-            QCOMPARE(got.displayImage(), want.displayImage());
+            QCOMPARE(got.image(), want.image());
         }
     }
 
     void prefetchAtAnotherSizeIsNotUsed()
     {
-        ImageFileLoader loader;
+        LoaderUnderTest under;
+        ImageFileLoader& loader = under.loader;
         loader.prefetch({path("large.jpg")}, QSize(50, 50));
         const Picture natural = expectPicture(loader.load(path("large.jpg")));
-        QCOMPARE(natural.displayImage().size(), QSize(1600, 1200));
+        QCOMPARE(natural.image().size(), QSize(1600, 1200));
         const Picture small = expectPicture(loader.load(path("large.jpg"), QSize(50, 50)));
-        QCOMPARE(small.displayImage().size(), QSize(67, 50));
+        QCOMPARE(small.image().size(), QSize(67, 50));
     }
 
+    // Relative paths are the program's working directory's, not the process's.
     void relativePathsMeetAbsoluteOnes()
     {
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        ImageFileLoader loader;
+        LoaderUnderTest under(dir_.path());
+        ImageFileLoader& loader = under.loader;
+        QVERIFY(QDir::currentPath() != dir_.path());
         loader.prefetch({QStringLiteral("halves.jpg")}, QSize(10, 10));
         const Picture picture = expectPicture(loader.load(path("halves.jpg"), QSize(10, 10)));
         const Picture relative = expectPicture(loader.load(QStringLiteral("halves.bmp")));
-        QDir::setCurrent(previous);
         QCOMPARE(picture.source(), QFileInfo(path("halves.jpg")).absoluteFilePath());
-        QCOMPARE(picture.displayImage().size(), QSize(15, 10));
+        QCOMPARE(picture.image().size(), QSize(15, 10));
         QCOMPARE(relative.source(), QFileInfo(path("halves.bmp")).absoluteFilePath());
+        QCOMPARE(std::get<PictureLoadError>(loader.load(QStringLiteral("missing.jpg"))).path,
+                 dir_.filePath(QStringLiteral("missing.jpg")));
     }
 
     void cancelledOrAbandonedPrefetchIsHarmless()
@@ -520,11 +547,12 @@ private slots:
         for (int copy = 0; copy < 12; ++copy)
             files << dir_.filePath(QStringLiteral("copy%1.jpg").arg(copy));
         {
-            ImageFileLoader loader;
+            LoaderUnderTest under;
+            ImageFileLoader& loader = under.loader;
             loader.prefetch(files, QSize(100, 100));
             loader.cancelPrefetch();
             for (const QString& file : files)
-                QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).displayImage().size(),
+                QCOMPARE(expectPicture(loader.load(file, QSize(100, 100))).image().size(),
                          QSize(134, 100));
             loader.prefetch(files, QSize(100, 100));
         } // destroyed with work still queued

@@ -1,9 +1,6 @@
 #include "platform/picture.h"
-#include "platform/picture_data.h"
 
 #include <QTest>
-
-#include <atomic>
 
 using namespace tavro;
 
@@ -15,25 +12,6 @@ QImage filled(QSize size, QColor colour, QImage::Format format = QImage::Format_
     image.fill(colour);
     return image;
 }
-
-// A file-like picture whose decoder records what it was asked for.
-struct CountingSource
-{
-    std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<QSize> lastSize = std::make_shared<QSize>();
-    bool fails = false;
-
-    Picture::Redecoder decoder(QSize naturalSize) const
-    {
-        return [calls = calls, lastSize = lastSize, fails = fails, naturalSize](QSize size) {
-            ++*calls;
-            *lastSize = size;
-            if (fails)
-                return QImage();
-            return filled(size.isValid() ? size : naturalSize, Qt::green);
-        };
-    }
-};
 
 } // namespace
 
@@ -105,7 +83,7 @@ private slots:
         QCOMPARE(compact.pixel(0, 0), image.pixel(0, 0));
     }
 
-    void fromImageKeepsImageAndSource()
+    void fromImageKeepsTheWholeImageAndSource()
     {
         const QImage image = filled(QSize(40, 30), Qt::blue);
         const Picture picture = Picture::fromImage(image, QStringLiteral("clipboard"));
@@ -113,14 +91,27 @@ private slots:
         QCOMPARE(picture.naturalSize(), QSize(40, 30));
         QCOMPARE(picture.source(), QStringLiteral("clipboard"));
         QCOMPARE(picture.aspectRatio(), 0.75);
-        QCOMPARE(picture.fullImage().size(), QSize(40, 30));
-        QCOMPARE(picture.displayImage(QSize(400, 400)).size(), QSize(40, 30));
-        QCOMPARE(picture.displayImage().format(), QImage::Format_RGB888);
-        QCOMPARE(picture.fullImage().pixel(5, 5), qRgb(0, 0, 255));
+        QVERIFY(picture.isFullResolution());
+        QVERIFY(!picture.comesFromFile());
+        QCOMPARE(picture.image().format(), QImage::Format_RGB888);
+        QCOMPARE(picture.image().pixel(5, 5), qRgb(0, 0, 255));
 
         const Picture copy = picture;
         QVERIFY(copy == picture);
         QVERIFY(!(Picture::fromImage(image, QStringLiteral("clipboard")) == picture));
+    }
+
+    void fromFileKeepsOnlyTheDecodedImage()
+    {
+        const Picture picture = Picture::fromFile(filled(QSize(100, 75), Qt::red), QSize(400, 300),
+                                                  QStringLiteral("/photos/a.jpg"));
+        QCOMPARE(picture.naturalSize(), QSize(400, 300));
+        QCOMPARE(picture.image().size(), QSize(100, 75));
+        QVERIFY(!picture.isFullResolution());
+        QVERIFY(picture.comesFromFile());
+        const Picture whole = Picture::fromFile(filled(QSize(40, 30), Qt::red), QSize(40, 30),
+                                                QStringLiteral("/photos/small.gif"));
+        QVERIFY(whole.isFullResolution());
     }
 
     void emptyPictures()
@@ -129,53 +120,12 @@ private slots:
         QVERIFY(empty.isNull());
         QCOMPARE(empty.naturalSize(), QSize());
         QCOMPARE(empty.aspectRatio(), 0.0);
-        QVERIFY(empty.displayImage().isNull());
-        QVERIFY(empty.fullImage().isNull());
+        QVERIFY(empty.image().isNull());
+        QVERIFY(!empty.isFullResolution());
         QVERIFY(Picture::fromImage(QImage(), QStringLiteral("album")).isNull());
-        QVERIFY(Picture::fromDecoded(QImage(), QSize(10, 10), QStringLiteral("x"), {}).isNull());
-    }
-
-    void displayImageDecodesAgainOnlyWhenTooSmall()
-    {
-        CountingSource source;
-        const Picture picture =
-            Picture::fromDecoded(filled(QSize(100, 75), Qt::red), QSize(400, 300),
-                                 QStringLiteral("/photos/a.jpg"), source.decoder(QSize(400, 300)));
-
-        QCOMPARE(picture.displayImage().size(), QSize(100, 75));
-        QCOMPARE(picture.displayImage(QSize(80, 60)).size(), QSize(100, 75));
-        QCOMPARE(*source.calls, 0);
-
-        const Picture copy = picture; // shares the larger image once decoded
-        QCOMPARE(picture.displayImage(QSize(200, 200)).size(), QSize(267, 200));
-        QCOMPARE(*source.lastSize, QSize(267, 200));
-        QCOMPARE(copy.displayImage(QSize(200, 150)).size(), QSize(267, 200));
-        QCOMPARE(copy.displayImage().format(), QImage::Format_RGB888);
-        QCOMPARE(*source.calls, 1);
-    }
-
-    void fullImageIsDecodedEachTimeAndNotKept()
-    {
-        CountingSource source;
-        const Picture picture =
-            Picture::fromDecoded(filled(QSize(100, 75), Qt::red), QSize(400, 300),
-                                 QStringLiteral("/photos/a.jpg"), source.decoder(QSize(400, 300)));
-        QCOMPARE(picture.fullImage().size(), QSize(400, 300));
-        QCOMPARE(picture.fullImage().size(), QSize(400, 300));
-        QCOMPARE(*source.calls, 2);
-        QCOMPARE(picture.displayImage().size(), QSize(100, 75));
-    }
-
-    void unreadableSourceFallsBackToDisplayImage()
-    {
-        CountingSource source;
-        source.fails = true;
-        const Picture picture =
-            Picture::fromDecoded(filled(QSize(100, 75), Qt::red), QSize(400, 300),
-                                 QStringLiteral("/gone.jpg"), source.decoder(QSize(400, 300)));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot decode"));
-        QCOMPARE(picture.fullImage().size(), QSize(100, 75));
-        QCOMPARE(picture.displayImage(QSize(400, 300)).size(), QSize(100, 75));
+        QVERIFY(Picture::fromFile(QImage(), QSize(10, 10), QStringLiteral("x")).isNull());
+        QVERIFY(
+            Picture::fromFile(filled(QSize(4, 4), Qt::red), QSize(), QStringLiteral("x")).isNull());
     }
 };
 

@@ -17,8 +17,8 @@ PlacementRules defaults()
     PlacementRules rules;
     rules.cellWidth = 4800;
     rules.cellHeight = 3600;
-    rules.kankaku = 0;
-    rules.sw = 15360;
+    rules.spacingMode = 0;
+    rules.rowLimit = 15360;
     rules.xgap = 120;
     rules.ygap = 350;
     rules.screenHeight = 11520;
@@ -37,8 +37,8 @@ private slots:
     void placesTile_data()
     {
         QTest::addColumn<double>("aspect");
-        QTest::addColumn<int>("kankaku");
-        QTest::addColumn<double>("sw");
+        QTest::addColumn<int>("spacingMode");
+        QTest::addColumn<double>("rowLimit");
         QTest::addColumn<TileBox>("previous");
         QTest::addColumn<double>("maxtop");
         QTest::addColumn<TileBox>("tile");
@@ -52,16 +52,16 @@ private slots:
         QTest::newRow("second follows the first")
             << 0.75 << 0 << 15360.0 << first << 1815.0 << TileBox{5130, 720, 4800, 3600} << 4320.0
             << 10520.0 << false;
-        QTest::newRow("third ends within sw")
+        QTest::newRow("third ends within the row limit")
             << 0.75 << 0 << 15360.0 << TileBox{5130, 720, 4800, 3600} << 4320.0
             << TileBox{10050, 720, 4800, 3600} << 4320.0 << 10520.0 << false;
         QTest::newRow("fourth wraps below the lowest bottom")
             << 0.75 << 0 << 15360.0 << TileBox{10050, 720, 4800, 3600} << 4320.0
             << TileBox{210, 4670, 4800, 3600} << 4320.0 << 9270.0 << true;
-        QTest::newRow("right edge exactly at sw stays in the row")
+        QTest::newRow("right edge exactly at the row limit stays in the row")
             << 0.75 << 0 << 15360.0 << TileBox{5640, 720, 4800, 3600} << 4320.0
             << TileBox{10560, 720, 4800, 3600} << 4320.0 << 10520.0 << false;
-        QTest::newRow("one twip past sw wraps")
+        QTest::newRow("one twip past the row limit wraps")
             << 0.75 << 0 << 15359.0 << TileBox{5640, 720, 4800, 3600} << 4320.0
             << TileBox{210, 4670, 4800, 3600} << 4320.0 << 9270.0 << true;
         QTest::newRow("portrait follows its aspect")
@@ -99,8 +99,8 @@ private slots:
     void placesTile()
     {
         QFETCH(double, aspect);
-        QFETCH(int, kankaku);
-        QFETCH(double, sw);
+        QFETCH(int, spacingMode);
+        QFETCH(double, rowLimit);
         QFETCH(TileBox, previous);
         QFETCH(double, maxtop);
         QFETCH(TileBox, tile);
@@ -109,8 +109,8 @@ private slots:
         QFETCH(bool, newRow);
 
         PlacementRules rules = defaults();
-        rules.kankaku = kankaku;
-        rules.sw = sw;
+        rules.spacingMode = spacingMode;
+        rules.rowLimit = rowLimit;
         const TilePlacement placed = placeTile(rules, aspect, previous, Template, maxtop);
         QCOMPARE(placed.tile.left, tile.left);
         QCOMPARE(placed.tile.top, tile.top);
@@ -123,22 +123,22 @@ private slots:
 
     void tileSizesAreHeldAsSingleFloats_data()
     {
-        QTest::addColumn<int>("kankaku");
+        QTest::addColumn<int>("spacingMode");
         QTest::newRow("aspect width") << 0;
         QTest::newRow("equal spacing") << 1;
     }
 
     void tileSizesAreHeldAsSingleFloats()
     {
-        QFETCH(int, kankaku);
+        QFETCH(int, spacingMode);
         PlacementRules rules = defaults();
-        rules.kankaku = kankaku;
+        rules.spacingMode = spacingMode;
         rules.cellWidth = 4800.3;  // neither is a 32-bit float: the tile rounds them,
         rules.cellHeight = 3600.3; // the sheet height takes the typed height
         const TilePlacement placed =
             placeTile(rules, 1.0, TileBox{300, 5000, 4800, 3600}, Template, 0);
         QCOMPARE(placed.tile.height, double(float(3600.3)));
-        QCOMPARE(placed.tile.width, double(float(kankaku == 0 ? 3600.3 : 4800.3)));
+        QCOMPARE(placed.tile.width, double(float(spacingMode == 0 ? 3600.3 : 4800.3)));
         QCOMPARE(placed.sheetHeight, 5000 + 1000 + 3600.3);
     }
 
@@ -175,7 +175,7 @@ private slots:
     {
         QTest::addColumn<double>("cellWidth");
         QTest::addColumn<double>("cellHeight");
-        QTest::addColumn<int>("kankaku");
+        QTest::addColumn<int>("spacingMode");
         QTest::addColumn<QSize>("size");
         QTest::newRow("aspect width asks only the height")
             << 4800.0 << 3600.0 << 0 << QSize(0, 240);
@@ -190,25 +190,27 @@ private slots:
     {
         QFETCH(double, cellWidth);
         QFETCH(double, cellHeight);
-        QFETCH(int, kankaku);
+        QFETCH(int, spacingMode);
         QFETCH(QSize, size);
         PlacementRules rules = defaults();
         rules.cellWidth = cellWidth;
         rules.cellHeight = cellHeight;
-        rules.kankaku = kankaku;
+        rules.spacingMode = spacingMode;
         QCOMPARE(tileDisplaySize(rules, 15, 15), size);
     }
 
+    // The preview box in twips: about 2664 wide for wide pictures, about 1994 high for
+    // the others, the other side following the picture's shape.
     void fitsPreview_data()
     {
         QTest::addColumn<double>("aspect");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
-        QTest::newRow("4:3 counts as tall") << 0.75 << 1.385 / 0.75 << 1.385;
-        QTest::newRow("square") << 1.0 << 1.385 << 1.385;
-        QTest::newRow("portrait") << 4.0 / 3.0 << 1.385 * 0.75 << 1.385;
-        QTest::newRow("wider than 4:3") << 0.5 << 1.85 << 0.925;
-        QTest::newRow("very wide") << 10.0 / 600.0 << 1.85 << 1.85 / 60.0;
+        QTest::newRow("4:3 counts as tall") << 0.75 << 2659.0966 << 1994.2643;
+        QTest::newRow("square") << 1.0 << 1994.3224 << 1994.2643;
+        QTest::newRow("portrait 3:4") << 4.0 / 3.0 << 1495.7418 << 1994.2643;
+        QTest::newRow("three wide, two high") << 2.0 / 3.0 << 2663.8964 << 1775.8791;
+        QTest::newRow("very wide") << 1.0 / 60.0 << 2663.8964 << 44.3970;
     }
 
     void fitsPreview()
@@ -216,12 +218,9 @@ private slots:
         QFETCH(double, aspect);
         QFETCH(double, width);
         QFETCH(double, height);
-        const QSizeF units = previewFitUnits(aspect);
-        QCOMPARE(units.width(), width);
-        QCOMPARE(units.height(), height);
-        const QSizeF twips = previewFitTwips(aspect);
-        QCOMPARE(twips.width(), width * 1439.944);
-        QCOMPARE(twips.height(), height * 1439.902);
+        const QSizeF box = previewFitTwips(aspect);
+        QVERIFY2(qAbs(box.width() - width) < 1e-3, qPrintable(QString::number(box.width())));
+        QVERIFY2(qAbs(box.height() - height) < 1e-3, qPrintable(QString::number(box.height())));
     }
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 
-// Services for unit tests of code that reads only the state: every service answers
-// quietly, the screen is 1024 x 768 at 15 twips a pixel, files are the real ones.
+// Services for unit tests of the core: every service answers quietly, the screen is
+// 1024 x 768 at 15 twips a pixel, files are the real ones (in `folder`, the working
+// directory by default), pictures are decoded by the real loader, and background work
+// runs when the test says so.
 
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
 #include "platform/services.h"
+#include "platform/worker_pool.h"
+#include "scripted_services.h"
 
 #include <QDir>
 
@@ -27,8 +31,8 @@ struct NoClipboard : Clipboard
 };
 struct StillTimers : TimerService
 {
-    void start(const void*, int, std::function<void()>) override {}
-    void stop(const void*) override {}
+    void start(quint64, int, std::function<void()>) override {}
+    void stop(quint64) override {}
 };
 struct FixedScreen : ScreenMetrics
 {
@@ -42,19 +46,29 @@ struct NoModal : ModalHost
 {
     void runModal(Form&) override {}
 };
+struct AtOnce : ProgressService
+{
+    void run(const QString&, const std::function<void()>& work) override { work(); }
+};
 
 struct QuietServices
 {
+    explicit QuietServices(const QString& folder = QDir::currentPath()) : files(folder, folder) {}
+
     QuietMessages messages;
     NoFolders folders;
     NoClipboard clipboard;
     StillTimers timers;
     FixedScreen screen;
-    LocalFileSystem files{QDir::currentPath(), QDir::currentPath()};
-    ImageFileLoader pictures;
+    LocalFileSystem files;
+    WorkerPool workers;
+    ImageFileLoader pictures{files, workers};
     NoEvents events;
     NoModal modal;
-    Services services{messages, folders, clipboard, timers, screen, files, pictures, events, modal};
+    AtOnce progress;
+    script::ScriptedBackgroundWork background;
+    Services services{messages, folders, clipboard, timers,   screen,    files,
+                      pictures, events,  modal,     progress, background};
 };
 
 } // namespace tavro

@@ -3,11 +3,13 @@
 #include "quiet_services.h"
 
 #include "app/application.h"
+#include "platform/picture_store.h"
+#include "platform/twips_scale.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 
-#include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tavro;
@@ -56,7 +58,7 @@ struct Fixture
 
     QImage render(QRect pixels = QRect(0, 0, 200, 100)) const
     {
-        return renderSheetImage(sheet, pixels, 15, 15);
+        return renderSheetImage(sheet, pixels, TwipsScale{});
     }
 };
 
@@ -176,6 +178,29 @@ private slots:
         QCOMPARE(rgbAt(image, 4, 4), 0x0000FFu);
     }
 
+    // A tile shown larger than its own picture: painted from what is held at once, never
+    // decoded while painting, and sharp once the rendition asked for has come.
+    void largerTilesShowTheirRenditionOnceItComes()
+    {
+        QTemporaryDir folder;
+        QImage blue(400, 300, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        const QString file = folder.filePath(QStringLiteral("photo.bmp"));
+        QVERIFY(blue.save(file, "BMP"));
+        QImage sheetSized(40, 30, QImage::Format_RGB32);
+        sheetSized.fill(Qt::red); // not what the file holds: shows which one is drawn
+        Fixture f;
+        ImageElement& tile = f.tile(1, Qt::red, QRect(10, 10, 200, 150));
+        tile.setPicture(Picture::fromFile(sheetSized, QSize(400, 300), file));
+        f.sheet.Picture1.setGeometry(0, 120, 300 * 15, 200 * 15);
+
+        QCOMPARE(rgbAt(f.render(QRect(0, 0, 300, 200)), 100, 80), 0xFF0000u);
+        QCOMPARE(f.app.pictureStore().pendingRequests(), 1);
+        f.quiet.background.runPending();
+        QCOMPARE(rgbAt(f.render(QRect(0, 0, 300, 200)), 100, 80), 0x0000FFu);
+        QCOMPARE(f.app.pictureStore().held().front().size, QSize(200, 150));
+    }
+
     void twipsBoxesRoundToTouchingPixels()
     {
         Fixture f;
@@ -183,8 +208,8 @@ private slots:
         ImageElement& right = f.tile(2, Qt::green, QRect());
         left.setGeometry(22, 0, 100, 30);   // 1.47 .. 8.13 pixels
         right.setGeometry(122, 0, 100, 30); // touches it in twips
-        QCOMPARE(sheetPixelRect(left, 15, 15), QRect(1, 0, 7, 2));
-        QCOMPARE(sheetPixelRect(right, 15, 15).left(), 8);
+        QCOMPARE(sheetPixelRect(left, TwipsScale{}), QRect(1, 0, 7, 2));
+        QCOMPARE(sheetPixelRect(right, TwipsScale{}).left(), 8);
     }
 };
 

@@ -3,8 +3,9 @@
 
 #include "program_fixture.h"
 
-#include "sheet/sheet_canvas.h"
 #include "views/widgets/list_widgets.h"
+#include "views/widgets/surface_canvas.h"
+#include "views/widgets/text_look.h"
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
@@ -28,14 +29,6 @@ using namespace tavro;
 using namespace tavro::desktop;
 
 namespace {
-
-QStringList menuTexts(const QList<QAction*>& actions)
-{
-    QStringList texts;
-    for (const QAction* action : actions)
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
-}
 
 int distinctColours(const QImage& image, const QRect& area)
 {
@@ -78,39 +71,34 @@ void FormViewsTest::mainWindowShowsItsMenuFromTheState()
     // Every other window exists hidden after start-up.
     QVERIFY(program.view("Form2") && !program.view("Form2")->isVisible());
 
-    QCOMPARE(menuTexts(main->menuBar()->actions()),
-             QStringList({"ファイル", "  見出し", "  サイズ", "  スライドショー（1枚表示）", "",
-                          "オプション ", ""}));
-    QMenu* file = main->menuBar()->actions().at(0)->menu();
-    QCOMPARE(menuTexts(file->actions()),
-             QStringList({"閉じる", "-", "保存（一枚画像BMP形式）", "-", "保存（組写真Bmp形式）",
-                          "-", "組写真のアルバム化", "-", "クリップボードへ転送",
-                          "クリップボードから一枚画像フォームへ取込み"}));
-    QMenu* size = main->menuBar()->actions().at(2)->menu();
-    QCOMPARE(menuTexts(size->actions()).mid(7),
-             QStringList({"12000x9000", "-", "組み写真一覧台紙幅", "-", "横幅間隔"}));
-    QCOMPARE(menuTexts(program.action("m22")->menu()->actions()),
-             QStringList({"各写真幅に合わせる", "等間隔"}));
-
-    // Start-up ticks; unticked items show no tick box at all.
-    const struct
-    {
-        const char* name;
-        int index;
-        bool ticked;
-    } ticks[] = {{"m11", 0, true},  {"m11", 1, false},    {"al11", 0, true},
-                 {"m121", 0, true}, {"m131", 0, true},    {"m141", 0, true},
-                 {"m21", 3, true},  {"m21", 0, false},    {"scwid11", 0, true},
-                 {"m221", 0, true}, {"m711", 1, true},    {"m711", 0, false},
-                 {"m731", 2, true}, {"shows11", 0, true}, {"shows11", 5, false}};
-    for (const auto& tick : ticks) {
-        QAction* action = program.action(tick.name, tick.index);
-        QVERIFY2(action, tick.name);
-        QCOMPARE(action->isChecked(), tick.ticked);
-        QCOMPARE(action->isCheckable(), tick.ticked);
-    }
-    QVERIFY(!program.action("m6")->isEnabled());
-    QVERIFY(program.action("m8")->isEnabled());
+    // The menu bar is the core's menu tree: every item in its place, with its caption,
+    // tick, state and sub-menu.
+    int shown = 0;
+    const MenuBarView& menus = *main->menus();
+    std::function<void(const std::vector<MenuItem*>&, const QList<QAction*>&)> walk =
+        [&](const std::vector<MenuItem*>& items, const QList<QAction*>& actions) {
+            QCOMPARE(actions.size(), qsizetype(items.size()));
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const MenuItem& item = *items[i];
+                QAction* action = actions.at(qsizetype(i));
+                QCOMPARE(action, menus.actionOf(item));
+                QCOMPARE(action->isSeparator(), item.isSeparator());
+                QCOMPARE(action->isVisible(), item.isVisible());
+                ++shown;
+                if (item.isSeparator())
+                    continue;
+                QCOMPARE(action->text(), plainCaption(item.caption()));
+                QCOMPARE(action->isEnabled(), item.isEnabled());
+                QCOMPARE(action->isChecked(), item.isChecked());
+                // Unticked items show no tick box at all.
+                QCOMPARE(action->isCheckable(), item.isChecked());
+                QCOMPARE(action->menu() != nullptr, !item.children().empty());
+                if (action->menu())
+                    walk(item.children(), action->menu()->actions());
+            }
+        };
+    walk(program.app->mainWindow().menuBar(), main->menuBar()->actions());
+    QVERIFY(shown > 50);
 }
 
 void FormViewsTest::choosingMenuItemsClicksThem()
@@ -258,7 +246,7 @@ void FormViewsTest::fileListClicksSelectAndPlacementShowsTiles()
     QCOMPARE(main.maxid, int16_t(2));
     FormView* sheetView = program.view("Form2");
     QVERIFY(sheetView->isVisible());
-    auto* canvas = dynamic_cast<SheetCanvas*>(program.widget("Form2", "Picture1"));
+    auto* canvas = dynamic_cast<SurfaceCanvas*>(program.widget("Form2", "Picture1"));
     QVERIFY(canvas);
     QVERIFY(canvas->isVisible());
     QCOMPARE(canvas->parentWidget(), sheetView->clientArea());

@@ -43,7 +43,7 @@ struct RunningProgram
         services = std::make_unique<Services>(
             Services{messages, platform->folderPicker, platform->clipboard, platform->timers,
                      platform->screen, platform->files, platform->pictures, platform->events,
-                     platform->modal});
+                     platform->modal, platform->progress, platform->background});
         app = std::make_unique<Application>(*services);
         views = std::make_unique<ViewManager>(*app);
         platform->connectTo(*views);

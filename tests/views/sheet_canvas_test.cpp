@@ -2,23 +2,17 @@
 // reaches the right element of the state, and the canvas shows the state.
 
 #include "program_fixture.h"
-#include "sheet/sheet_canvas.h"
+#include "views/widgets/surface_canvas.h"
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "scripted_services.h"
 #include "sheet/sheet_window.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tavro;
-using namespace tavro::script;
 
 namespace {
 
@@ -29,46 +23,29 @@ QImage filled(QColor colour, QSize size = QSize(8, 6))
     return image;
 }
 
-// A launched application whose sheet window is shown in a plain window: the client
-// area holds the canvas as the sheet window's view does.
+// The program with its window views and the sheet window shown with a client area of
+// 800 x 500 pixels.
 struct Fixture
 {
-    QTemporaryDir folder;
-    ScriptedMessageBoxes messages;
-    ScriptedFolderPicker folders;
-    ScriptedClipboard clipboard;
-    ScriptedTimers timers;
-    ScriptedScreen screen;
-    std::unique_ptr<LocalFileSystem> files;
-    ImageFileLoader pictures;
-    ScriptedEventPump events;
-    ScriptedModalHost modal;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<Application> app;
-    SheetWindow* sheet = nullptr;
-    QWidget clientArea;
-    desktop::SheetCanvas* canvas = nullptr;
+    desktop::RunningProgram program;
+    Application* app = program.app.get();
+    SheetWindow* sheet = &program.app->sheetWindow();
+    QWidget* clientArea = nullptr;
+    QWidget* canvas = nullptr;
 
     // `photos`: sample pictures put in the working folder before start-up.
-    explicit Fixture(const QStringList& photos = {})
+    explicit Fixture(const QStringList& photos = {}) : program(photos)
     {
-        const QStringList copied = QStringList(photos) << QStringLiteral("tavro01.INI");
-        for (const QString& name : copied)
-            QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
-        files = std::make_unique<LocalFileSystem>(folder.path(), folder.path());
-        services = std::make_unique<Services>(Services{messages, folders, clipboard, timers, screen,
-                                                       *files, pictures, events, modal});
-        app = std::make_unique<Application>(*services);
-        app->launch();
-        sheet = &app->sheetWindow();
+        sheet->setClientGeometry(0, 0, 800 * 15, 500 * 15);
         sheet->show();
-
-        clientArea.resize(800, 500);
-        canvas = new desktop::SheetCanvas(*sheet, &clientArea);
-        app->setChangeListener([this] { canvas->syncFromState(); });
-        clientArea.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&clientArea));
+        settle();
+        desktop::FormView* view = program.view("Form2");
+        clientArea = view->clientArea();
+        canvas = program.widget("Form2", "Picture1");
+        QVERIFY(QTest::qWaitForWindowExposed(view));
     }
+
+    void settle() const { program.settle(); }
 
     // Tile k of one colour at a box in twips, as placement leaves it.
     ImageElement& tile(int k, QColor colour, QRectF box)
@@ -77,6 +54,7 @@ struct Fixture
         element.setPicture(Picture::fromImage(filled(colour), QStringLiteral("tile")));
         element.setGeometry(box.x(), box.y(), box.width(), box.height());
         element.setVisible(true);
+        settle();
         return element;
     }
 
@@ -87,6 +65,7 @@ struct Fixture
         label.move(at.x(), at.y());
         label.bringToFront();
         label.setVisible(true);
+        settle();
         return label;
     }
 
@@ -109,6 +88,7 @@ struct Fixture
         main.File1.setSelected(all);
         main.Command7.userClick();
         app->afterEvent();
+        settle();
     }
 
     QPoint centreOf(const Control& element) const
@@ -132,26 +112,31 @@ struct Fixture
         widget = widget ? widget : canvas;
         return widget->mapTo(widget->window(), point);
     }
-    QWindow* window() const { return clientArea.windowHandle(); }
+    QWindow* window() const { return clientArea->window()->windowHandle(); }
     void press(QPoint point, Qt::MouseButton button = Qt::LeftButton, QWidget* widget = nullptr)
     {
         QTest::mousePress(window(), button, Qt::NoModifier, inWindow(point, widget));
+        settle();
     }
     void moveTo(QPoint point, QWidget* widget = nullptr)
     {
         QTest::mouseMove(window(), inWindow(point, widget));
+        settle();
     }
     void release(QPoint point, Qt::MouseButton button = Qt::LeftButton, QWidget* widget = nullptr)
     {
         QTest::mouseRelease(window(), button, Qt::NoModifier, inWindow(point, widget));
+        settle();
     }
     void click(QPoint point, QWidget* widget = nullptr)
     {
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(point, widget));
+        settle();
     }
     void doubleClick(QPoint point)
     {
         QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(point, nullptr));
+        settle();
     }
 
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
@@ -190,8 +175,11 @@ private slots:
         f.standardSheet();
         f.sheet->Picture1.setBackColor(rgb(255, 255, 255));
         f.sheet->Picture1.move(-300, 420);
+        f.settle();
         QCOMPARE(f.canvas->geometry().topLeft(), QPoint(-20, 28));
-        QCOMPARE(f.canvas->size(), QSize(1024, 768)); // sized to the screen at start-up
+        const ScreenGeometry screen = f.program.platform->screen.geometry();
+        QCOMPARE(f.canvas->size(),
+                 QSize(screen.widthPixels, screen.heightPixels)); // as start-up sizes it
 
         const QImage shown = f.canvas->grab().toImage();
         QCOMPARE(shown.pixelColor(f.at(1000, 2000)), QColor(Qt::red));
@@ -248,9 +236,9 @@ private slots:
         // What the canvas shows of a tile is its photo.
         const QImage shown = f.canvas->grab().toImage();
         const ImageElement& tile = f.sheet->Imagex.at(3);
-        const QImage photo = tile.picture().displayImage().scaled(
-            qRound(tile.width() / 15), qRound(tile.height() / 15), Qt::IgnoreAspectRatio,
-            Qt::SmoothTransformation);
+        const QImage photo =
+            tile.picture().image().scaled(qRound(tile.width() / 15), qRound(tile.height() / 15),
+                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QPoint corner = f.at(tile.left(), tile.top());
         const QPoint inside(photo.width() / 3, photo.height() / 2);
         const QColor expected = photo.pixelColor(inside);
@@ -276,8 +264,8 @@ private slots:
         f.press(f.at(10500, 600));
         f.moveTo(f.at(10500, 500));
         const QPoint windowPoint(700, 10);
-        f.moveTo(windowPoint, &f.clientArea);
-        f.release(windowPoint, Qt::LeftButton, &f.clientArea);
+        f.moveTo(windowPoint, f.clientArea);
+        f.release(windowPoint, Qt::LeftButton, f.clientArea);
         QCOMPARE(f.sheet->Picture1.top(), 10 * 15 - 600.0);
         QCOMPARE(f.app->dragSource(), nullptr);
     }
@@ -376,6 +364,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("abc"));
         QCOMPARE(f.sheet->Text1.text(), QStringLiteral("abc"));
         QTest::keyClick(editor, Qt::Key_Return);
+        f.settle();
         QCOMPARE(first.caption(), QStringLiteral("abc"));
         QCOMPARE(f.sheet->Text1.text(), QString());
         QVERIFY(!f.sheet->Text1.isVisible());
@@ -427,7 +416,7 @@ void SheetCanvasTest::inTheSheetWindowView()
     main.File1.setSelected({0, 1});
     main.Command7.userClick();
     program.settle();
-    auto* canvas = dynamic_cast<desktop::SheetCanvas*>(program.widget("Form2", "Picture1"));
+    auto* canvas = dynamic_cast<desktop::SurfaceCanvas*>(program.widget("Form2", "Picture1"));
     QVERIFY(canvas && canvas->isVisible());
     QWindow* window = program.view("Form2")->windowHandle();
     const TwipsScale scale = TwipsScale::of(sheet);

@@ -8,14 +8,23 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "platform/picture_store.h"
+#include "sheet/sheet_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <stdexcept>
 
 #include <map>
 
@@ -49,6 +58,26 @@ QRgb commonestColour(const QImage& image, const QRect& area)
         ->first;
 }
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+QProgressDialog* shownProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class ViewServicesTest : public QObject
@@ -62,7 +91,12 @@ private slots:
     void timersTickThroughEventsWithoutReentry();
     void failingHandlerEndsOnlyItsEvent();
     void snapshotIsTheClientAreaAsShown();
+    void renditionsArriveOffTheInterfaceThreadAndRepaint();
     void clipboardCarriesPictures();
+    void clipboardOffersPictureFiles_data();
+    void clipboardOffersPictureFiles();
+    void progressDialogShowsOnlyForLongSteps();
+    void progressPassesOnFailures();
     void initTestCase();
     void folderPickerShowsThePromptAndCancelGivesNothing();
 };
@@ -141,21 +175,21 @@ void ViewServicesTest::timersTickThroughEventsWithoutReentry()
         ++delivered;
         tick();
     };
-    const int key = 0;
+    const quint64 key = 7;
     int ticks = 0;
     int depth = 0;
     int deepest = 0;
-    timers.start(&key, 1, [&] {
+    timers.start(key, 1, [&] {
         ++ticks;
         deepest = std::max(deepest, ++depth);
         // A long tick lets events run; its own timer must not tick inside it.
         QTest::qWait(5);
         --depth;
         if (ticks == 3)
-            timers.stop(&key);
+            timers.stop(key);
     });
     QTRY_COMPARE(ticks, 3);
-    QVERIFY(!timers.isRunning(&key));
+    QVERIFY(!timers.isRunning(key));
     QTest::qWait(20);
     QCOMPARE(ticks, 3);
     QCOMPARE(deepest, 1);
@@ -163,14 +197,14 @@ void ViewServicesTest::timersTickThroughEventsWithoutReentry()
 
     // Restarting from inside a tick replaces the timer.
     int restarted = 0;
-    timers.start(&key, 1, [&] {
+    timers.start(key, 1, [&] {
         if (++restarted == 1)
-            timers.start(&key, 1, [&] { ++restarted; });
+            timers.start(key, 1, [&] { ++restarted; });
         else
-            timers.stop(&key);
+            timers.stop(key);
     });
     QTRY_VERIFY(restarted >= 2);
-    timers.stop(&key);
+    timers.stop(key);
 }
 
 void ViewServicesTest::failingHandlerEndsOnlyItsEvent()
@@ -210,6 +244,41 @@ void ViewServicesTest::snapshotIsTheClientAreaAsShown()
     QVERIFY(!program.view("Form7")->isVisible());
 }
 
+void ViewServicesTest::renditionsArriveOffTheInterfaceThreadAndRepaint()
+{
+    RunningProgram program;
+    QImage blue(800, 600, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString file = program.folder.filePath(QStringLiteral("photo.bmp"));
+    QVERIFY(blue.save(file, "BMP"));
+    QImage sheetSized(8, 6, QImage::Format_RGB32);
+    sheetSized.fill(Qt::red); // not what the file holds: shows which one is drawn
+
+    // A tile far larger on the sheet than its own image.
+    SheetWindow& sheet = program.app->sheetWindow();
+    ImageElement& tile = sheet.createTile(1);
+    tile.setPicture(Picture::fromFile(sheetSized, QSize(800, 600), file));
+    tile.setGeometry(0, 0, 400 * 15, 300 * 15);
+    tile.setVisible(true);
+    sheet.show();
+    program.settle();
+    QWidget* canvas = program.widget("Form2", "Picture1");
+    QVERIFY(canvas && canvas->isVisible());
+    const QRect inside(20, 20, 360, 260);
+    QCOMPARE(commonestColour(canvas->grab().toImage(), inside), qRgb(255, 0, 0));
+
+    QTRY_COMPARE(program.app->pictureStore().held().size(), std::size_t(1));
+    QCOMPARE(program.app->pictureStore().held().front().source, file);
+    QCOMPARE(commonestColour(canvas->grab().toImage(), inside), qRgb(0, 0, 255));
+
+    // Whatever arrives later, the views showing that picture repaint by themselves.
+    QTest::qWait(50);
+    PaintCounter paints(canvas);
+    program.app->pictureStore().request(tile.picture(), QSize(600, 450), RenditionPriority::Now);
+    QTRY_VERIFY(program.app->pictureStore().isReady(tile.picture(), QSize(600, 450)));
+    QTRY_VERIFY(paints.count > 0);
+}
+
 void ViewServicesTest::clipboardCarriesPictures()
 {
     QtClipboard clipboard;
@@ -219,12 +288,89 @@ void ViewServicesTest::clipboardCarriesPictures()
     const Picture back = clipboard.picture();
     QCOMPARE(back.naturalSize(), QSize(7, 5));
     QCOMPARE(back.source(), QStringLiteral("clipboard"));
-    QCOMPARE(back.fullImage().pixel(3, 2), qRgb(255, 0, 0));
+    QCOMPARE(back.image().pixel(3, 2), qRgb(255, 0, 0));
     clipboard.clear();
     QVERIFY(clipboard.picture().isNull());
     clipboard.setPicture(Picture::fromImage(image, QStringLiteral("tile")));
     clipboard.setPicture(Picture());
     QVERIFY(clipboard.picture().isNull());
+}
+
+void ViewServicesTest::clipboardOffersPictureFiles_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("PNG") << QStringLiteral("image/png");
+    QTest::newRow("BMP") << QStringLiteral("image/bmp");
+}
+
+void ViewServicesTest::clipboardOffersPictureFiles()
+{
+    QFETCH(QString, type);
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setPixel(6, 4, qRgb(0, 0, 255));
+    QtClipboard clipboard;
+    clipboard.setPicture(Picture::fromImage(image, QStringLiteral("tile")));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(offered);
+    QVERIFY(offered->formats().contains(type));
+    const QImage file = QImage::fromData(offered->data(type));
+    QCOMPARE(file.size(), QSize(7, 5));
+    QCOMPARE(file.pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(file.pixel(6, 4), qRgb(0, 0, 255));
+}
+
+void ViewServicesTest::progressDialogShowsOnlyForLongSteps()
+{
+    QtProgress progress;
+    progress.dialogDelayMs = 2000;
+    QTimer watch;
+    bool sawDialog = false;
+    watch.callOnTimeout([&sawDialog] { sawDialog = sawDialog || shownProgressDialog(); });
+    watch.start(5);
+    progress.run(QStringLiteral("短い"), [] { QThread::msleep(30); });
+    QVERIFY(!sawDialog);
+
+    // A long step: the dialog shows its text while timers keep running; the step ends
+    // once the dialog has been seen.
+    progress.dialogDelayMs = 50;
+    std::atomic<bool> seen = false;
+    QImage label;
+    int ticks = 0;
+    watch.callOnTimeout([&] {
+        QProgressDialog* dialog = shownProgressDialog();
+        if (!dialog || seen)
+            return;
+        if (auto* text = dialog->findChild<QLabel*>()) {
+            QCOMPARE(text->text(), QStringLiteral("画像を保存しています。"));
+            label = text->grab().toImage();
+        }
+        seen = true;
+    });
+    QTimer ticker;
+    ticker.callOnTimeout([&ticks] { ++ticks; });
+    ticker.start(10);
+    progress.run(QStringLiteral("画像を保存しています。"), [&seen] {
+        while (!seen)
+            QThread::msleep(5);
+    });
+    QVERIFY(!label.isNull());
+    QVERIFY(ticks > 0);
+    QVERIFY(!shownProgressDialog());
+    // The text is drawn: the label holds pixels of another colour than its background.
+    const QRgb background = commonestColour(label, label.rect());
+    int inked = 0;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x)
+            inked += (label.pixel(x, y) | 0xFF000000u) != background;
+    QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 inked pixels").arg(inked)));
+}
+
+void ViewServicesTest::progressPassesOnFailures()
+{
+    QtProgress progress;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             progress.run(QString(), [] { throw std::runtime_error("full"); }));
 }
 
 void ViewServicesTest::initTestCase()

@@ -14,7 +14,11 @@
 
 namespace tavro {
 
-Application::Application(Services& services) : services_(services) {}
+Application::Application(Services& services)
+    : services_(services),
+      pictureStore_(services.pictures, services.background, services.files, services.screen)
+{
+}
 
 Application::~Application()
 {
@@ -39,7 +43,7 @@ void Application::end()
             discarded_.push_back(std::move(form));
     }
     ended_ = true;
-    dragSource_ = nullptr;
+    dragSource_ = {};
     notify();
 }
 
@@ -128,6 +132,15 @@ Form* Application::loadedForm(const QString& name) const
     return nullptr;
 }
 
+Form* Application::loadedFormById(ObjectId id) const
+{
+    for (const auto& form : forms_) {
+        if (form && form->id() == id)
+            return form.get();
+    }
+    return nullptr;
+}
+
 std::vector<Form*> Application::loadedForms() const
 {
     std::vector<Form*> result;
@@ -152,8 +165,8 @@ void Application::unload(int number)
         return;
     slot->markUnloading();
     slot->unloading();
-    if (dragSource_ && &dragSource_->form() == slot.get())
-        dragSource_ = nullptr;
+    if (dragSource_.form == slot->id())
+        dragSource_ = {};
     // The form may be running one of its own handlers: it is freed after the event.
     discarded_.push_back(std::move(slot));
     if (launched_ && loadedForms().empty())
@@ -201,14 +214,28 @@ void Application::notify()
 
 void Application::beginDrag(Control& source)
 {
-    dragSource_ = &source;
+    dragSource_ = ElementHandle::of(source);
     notify();
 }
 
 void Application::endDrag()
 {
-    dragSource_ = nullptr;
+    dragSource_ = {};
     notify();
+}
+
+bool Application::runExclusive(LongCommand command, const std::function<void()>& run)
+{
+    if (!running_.insert(command).second)
+        return false;
+    struct Finished
+    {
+        std::set<LongCommand>& running;
+        LongCommand command;
+        ~Finished() { running.erase(command); }
+    } finished{running_, command};
+    run();
+    return true;
 }
 
 void Application::afterEvent()
@@ -218,6 +245,25 @@ void Application::afterEvent()
         if (form)
             form->releaseDiscarded();
     }
+    // Renditions go with the last tile, viewer or album surface that showed their picture.
+    pictureStore_.dropUnused([this](const QString& key) { return showsPicture(key); });
+}
+
+bool Application::showsPicture(const QString& renditionKey) const
+{
+    if (ended_)
+        return false;
+    if (const auto* sheet = static_cast<const SheetWindow*>(loadedForm(QStringLiteral("Form2")))) {
+        for (const ImageElement* tile : sheet->Imagex.elementsBetween(1, MaxTileIndex)) {
+            if (tile->picture().renditionKey() == renditionKey)
+                return true;
+        }
+    }
+    const auto* viewer = static_cast<const ViewerWindow*>(loadedForm(QStringLiteral("Form3")));
+    if (viewer && viewer->Image1.picture().renditionKey() == renditionKey)
+        return true;
+    const auto* album = static_cast<const AlbumSurfaceWindow*>(loadedForm(QStringLiteral("Form5")));
+    return album && album->Picture1.picture().renditionKey() == renditionKey;
 }
 
 QJsonObject Application::dump() const

@@ -3,6 +3,8 @@
 #include "app/settings_places.h"
 #include "module1.h"
 #include "platform/form.h"
+#include "platform/gesture_composer.h"
+#include "platform/picture_store.h"
 #include "platform/services.h"
 #include "platform/text_encoding.h"
 
@@ -11,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace tavro {
@@ -23,6 +26,13 @@ class AlbumSurfaceWindow;
 class TitleDialog;
 class SettingsDialog;
 class SaveNameDialog;
+
+// Commands that let pending events run while they work, and so must not be started
+// again from within those events.
+enum class LongCommand
+{
+    Placement,
+};
 
 // The product's name, shown in the main window's caption and as the title of
 // messages that have none of their own.
@@ -81,6 +91,13 @@ public:
 
     QJsonObject dump() const;
 
+    // Runs `command` unless it is running already (pending events let the user start it
+    // again); says whether it ran.
+    bool runExclusive(LongCommand command, const std::function<void()>& run);
+
+    // Raw mouse and key input from the views or the driver becomes events here.
+    GestureComposer& gestures() override { return gestures_; }
+
     // Called once an outside event (user input, timer) has been handled.
     void afterEvent();
     // Told whenever the state of a window changes or windows come and go.
@@ -88,28 +105,38 @@ public:
 
     // FormHost
     Services& services() override { return services_; }
+    ObjectId newObjectId() override { return nextObjectId_++; }
+    Form* loadedFormById(ObjectId id) const override;
+    PictureStore& pictureStore() override { return pictureStore_; }
     void formChanged(Form& form) override;
     void unloadForm(Form& form) override;
     QPointF defaultPlace(const Form& form) override;
     void beginDrag(Control& source) override;
-    Control* dragSource() const override { return dragSource_; }
+    Control* dragSource() const override { return dragSource_.resolveControl(*this); }
     void endDrag() override;
 
 private:
     template <class T> T& ensure(int number);
     std::unique_ptr<Form> create(int number);
     void notify();
+    // Whether a tile, the viewer or the album surface still shows a picture with these
+    // renditions.
+    bool showsPicture(const QString& renditionKey) const;
 
     Services& services_;
+    PictureStore pictureStore_;
+    GestureComposer gestures_{*this};
     Module1 module_;
     std::array<std::unique_ptr<Form>, FormCount> forms_;
     std::vector<std::unique_ptr<Form>> discarded_;
     TextEncoding settingsEncoding_ = TextEncoding::Utf8;
+    std::set<LongCommand> running_;
     SettingsPlaces settingsPlaces_;
     QString startFolder_;
     bool launched_ = false;
     bool ended_ = false;
-    Control* dragSource_ = nullptr;
+    ElementHandle dragSource_;
+    ObjectId nextObjectId_ = 1;
     std::function<void()> listener_;
 };
 

@@ -5,6 +5,9 @@
 #include "app/window_keys.h"
 #include "browse/folder_navigation.h"
 #include "colour/colour_picking.h"
+#include "output/album_rendering.h"
+#include "output/clipboard_transfer.h"
+#include "output/picture_export.h"
 #include "sheet/caption_menus.h"
 #include "sheet/placement.h"
 #include "sheet/sheet_editing.h"
@@ -43,6 +46,11 @@ void MainWindow::connectEvents()
             item->onClick = [handler, i] { handler(i); };
     };
     menuItem(QStringLiteral("f11"), 0).onClick = [&app] { app.end(); };
+    menuItem(QStringLiteral("savebmp11")).onClick = [&app] { exportViewerPicture(app); };
+    menuItem(QStringLiteral("albumsave1")).onClick = [&app] { exportSheet(app); };
+    menuItem(QStringLiteral("albam1")).onClick = [&app] { renderAlbum(app); };
+    connectArray("clip11", [&app](int i) { sendToClipboard(app, i); });
+    menuItem(QStringLiteral("clip2")).onClick = [&app] { takeFromClipboard(app); };
     connectArray("m11", [&app](int i) { chooseCaptionKind(app, i); });
     menuItem(QStringLiteral("m11x")).onClick = [&app] { showAllCaptions(app); };
     connectArray("al11", [&app](int i) { chooseAlbumTitle(app, i); });

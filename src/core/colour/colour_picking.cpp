@@ -74,7 +74,7 @@ Colour displayedColour(const PictureBox& box, Twips x, Twips y, const ScreenGeom
     const QSize natural = box.picture().naturalSize();
     if (!box.picture().isNull() && px < natural.width() && py < natural.height()) {
         // A picture box shows its picture at the picture's own pixel size.
-        const QImage image = box.picture().displayImage(natural);
+        const QImage& image = box.picture().image();
         if (auto shown = opaquePixel(image, px * image.width() / natural.width(),
                                      py * image.height() / natural.height()))
             return *shown;

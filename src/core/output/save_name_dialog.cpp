@@ -1,6 +1,7 @@
 #include "save_name_dialog.h"
 
 #include "app/application.h"
+#include "platform/errors.h"
 
 namespace tavro {
 
@@ -12,7 +13,7 @@ SaveNameDialog::SaveNameDialog(Application& app)
       Label4(add<Label>(QStringLiteral("Label4"))),
       Command1(add<Button>(QStringLiteral("Command1"))),
       Label5(add<Label>(QStringLiteral("Label5"))),
-      Timer1(add<TimerControl>(QStringLiteral("Timer1")))
+      Timer1(add<TimerControl>(QStringLiteral("Timer1"))), app_(app)
 {
     setBorder(FormBorder::Fixed);
     setCloseBox(false);
@@ -41,10 +42,28 @@ SaveNameDialog::SaveNameDialog(Application& app)
     Label5.setVisible(false);
     File1.setGeometry(0, 720, 3375, 1065);
     File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf"));
+    File1.setMultiSelect(false);
     Text1.setGeometry(0, 2160, 3015, 285);
     Command1.setCaption(QStringLiteral("OK"));
     Command1.setGeometry(2580, 2520, 495, 375);
     Timer1.setInterval(4000);
+
+    File1.on.click = [this] { Text1.setText(File1.selectedName()); };
+    // The command that showed the dialog modal reads it once it is hidden.
+    Command1.on.click = [this] { hide(); };
+    Timer1.on.timer = [this] { hide(); };
+}
+
+void SaveNameDialog::load()
+{
+    showFolder(app_.module().savefolder);
+}
+
+void SaveNameDialog::showFolder(const QString& folder)
+{
+    Label2.setCaption(folder);
+    // The root folder is shown without its separator, as the empty text.
+    skipOnFailure([&] { File1.setPath(folder.isEmpty() ? QStringLiteral("/") : folder); });
 }
 
 } // namespace tavro

@@ -8,11 +8,16 @@ namespace tavro {
 
 class Application;
 
-// Form8, "保存ファイル名入力": the name to save a BMP file under.
+// Form8, "保存ファイル名入力": the name to save a picture file under, beside a list of
+// the pictures already in the save folder. Its "OK" and its timer only hide it.
 class SaveNameDialog : public Form
 {
 public:
     explicit SaveNameDialog(Application& app);
+
+    void load() override;
+    // Before every showing: the save folder in the label, its pictures read afresh.
+    void showFolder(const QString& folder);
 
     Label& Label1;
     Label& Label2;
@@ -24,6 +29,9 @@ public:
     Button& Command1;
     Label& Label5;
     TimerControl& Timer1;
+
+private:
+    Application& app_;
 };
 
 } // namespace tavro

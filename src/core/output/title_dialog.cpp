@@ -1,6 +1,7 @@
 #include "title_dialog.h"
 
 #include "app/application.h"
+#include "platform/errors.h"
 #include "sheet/sheet_window.h"
 
 namespace tavro {
@@ -73,6 +74,15 @@ void TitleDialog::load()
     const Label& title = app_.sheetWindow().Label1;
     Text1.setBackColor(title.backColor());
     Text1.setText(title.caption());
+}
+
+void TitleDialog::applyFontTo(Label& title) const
+{
+    const auto size = parseNumber(Combo1.text());
+    if (!size)
+        throw PlatformError(QStringLiteral("font size \"%1\" is not a number").arg(Combo1.text()));
+    title.setFontSize(static_cast<float>(*size));
+    title.setFontName(Combo2.text());
 }
 
 } // namespace tavro

@@ -16,6 +16,11 @@ public:
 
     void load() override;
 
+    // The chosen size (single precision) and font name given to `title`. Throws
+    // PlatformError for a size that is not a number or a font that does not exist; a
+    // size applied before the font failed stays.
+    void applyFontTo(Label& title) const;
+
     TextBox& Text1;
     Label& Label3;
     ComboBox& Combo2;

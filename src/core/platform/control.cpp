@@ -6,7 +6,7 @@
 namespace tavro {
 
 Control::Control(Form& form, QString name, int index)
-    : form_(form), name_(std::move(name)), index_(index)
+    : form_(form), id_(form.host().newObjectId()), name_(std::move(name)), index_(index)
 {
 }
 

@@ -15,6 +15,9 @@ namespace tavro {
 
 class Form;
 
+// Identity of a window or control for as long as the program runs; 0 is none.
+using ObjectId = quint64;
+
 enum class ControlKind
 {
     Button,
@@ -67,6 +70,7 @@ public:
     virtual std::unique_ptr<Control> cloneAs(int index) const = 0;
 
     Form& form() const { return form_; }
+    ObjectId id() const { return id_; }
     const QString& name() const { return name_; }
     int index() const { return index_; } // -1 outside an array
     QString reference() const;           // "Form2.Imagex(3)"
@@ -111,6 +115,7 @@ protected:
 
 private:
     Form& form_;
+    ObjectId id_;
     QString name_;
     int index_;
     Control* container_ = nullptr;

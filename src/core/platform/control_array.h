@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tavro {
 
@@ -54,6 +55,16 @@ public:
         throw PlatformError(QStringLiteral("%1(%2) does not exist").arg(name_).arg(index));
     }
     bool contains(int index) const { return elements_.count(index) != 0; }
+    // The elements that exist with indexes from `first` to `last`, in index order: the
+    // gaps left by destroyed elements are simply not there.
+    std::vector<T*> elementsBetween(int first, int last) const
+    {
+        std::vector<T*> result;
+        for (auto it = elements_.lower_bound(first); it != elements_.end() && it->first <= last;
+             ++it)
+            result.push_back(it->second);
+        return result;
+    }
     std::vector<int> indexes() const override
     {
         std::vector<int> result;

@@ -245,7 +245,7 @@ TimerControl::TimerControl(Form& form, QString name, int index)
 
 TimerControl::~TimerControl()
 {
-    form().services().timers.stop(this);
+    form().services().timers.stop(id());
 }
 
 std::unique_ptr<Control> TimerControl::cloneAs(int index) const
@@ -271,9 +271,9 @@ void TimerControl::setEnabled(bool enabled)
 void TimerControl::reschedule()
 {
     TimerService& timers = form().services().timers;
-    timers.stop(this);
+    timers.stop(id());
     if (isEnabled() && interval_ > 0)
-        timers.start(this, interval_, [this] { tick(); });
+        timers.start(id(), interval_, [this] { tick(); });
 }
 
 void TimerControl::tick()

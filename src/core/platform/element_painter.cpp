@@ -1,8 +1,10 @@
 #include "element_painter.h"
 
 #include "controls.h"
+#include "form.h"
 #include "label_text.h"
 #include "picture_controls.h"
+#include "picture_store.h"
 
 #include <QPainter>
 
@@ -71,7 +73,8 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
         // Without stretch the picture keeps its natural size whatever the box is.
         const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
         const QSize wanted(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
-        const QImage pixels = picture.displayImage(wanted);
+        // The best image held now; a sharper one is asked for and repainted on arrival.
+        const QImage pixels = image.form().host().pictureStore().drawable(picture, wanted);
         if (!pixels.isNull()) {
             const QRectF target(pixelRect.topLeft(), shown);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != wanted);
@@ -80,6 +83,21 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
     }
     if (image.hasBorder())
         paintFrame(painter, pixelRect, Qt::black);
+    painter.restore();
+}
+
+void paintPictureBoxPicture(QPainter& painter, const PictureBox& box)
+{
+    const Picture& picture = box.picture();
+    if (picture.isNull())
+        return;
+    const QSize natural = picture.naturalSize();
+    const QImage pixels = box.form().host().pictureStore().drawable(picture, natural);
+    if (pixels.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != natural);
+    painter.drawImage(QRect(QPoint(0, 0), natural), pixels);
     painter.restore();
 }
 

@@ -8,6 +8,7 @@ namespace tavro {
 
 class Label;
 class ImageElement;
+class PictureBox;
 
 // Painters for the light elements (labels and image elements), shared by the window
 // views and the sheet renderer so that the screen and a capture of it agree.
@@ -18,7 +19,11 @@ class ImageElement;
 void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, double dotsPerInch);
 
 // The picture stretched to the box, or at its natural pixel size from the box's corner;
-// a thin frame when bordered. Draws from the display-sized image, never a full decode.
+// a thin frame when bordered. Draws the best image the picture store holds now and
+// never decodes: a sharper rendition is asked for, and the views repaint when it comes.
 void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect);
+
+// A picture box's own picture at its natural pixel size from the box's corner.
+void paintPictureBoxPicture(QPainter& painter, const PictureBox& box);
 
 } // namespace tavro

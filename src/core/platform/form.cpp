@@ -18,7 +18,7 @@ constexpr int MenuBarPixels = 20;
 } // namespace
 
 Form::Form(FormHost& host, QString name, QString caption)
-    : host_(host), name_(std::move(name)), caption_(std::move(caption))
+    : host_(host), id_(host.newObjectId()), name_(std::move(name)), caption_(std::move(caption))
 {
 }
 
@@ -188,6 +188,12 @@ Control* Form::findControl(const QString& name, int index) const
     return found == byName_.end() ? nullptr : found->second;
 }
 
+Control* Form::controlById(ObjectId id) const
+{
+    auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : found->second;
+}
+
 ControlArrayBase* Form::findArray(const QString& name) const
 {
     auto found = arrays_.find(name);
@@ -236,6 +242,18 @@ int Form::stackingPlace(const Control& control) const
     return -1;
 }
 
+void Form::userClick()
+{
+    if (on.click)
+        on.click();
+}
+
+void Form::userDblClick()
+{
+    if (on.dblClick)
+        on.dblClick();
+}
+
 void Form::userKeyDown(int keyCode)
 {
     if (on.keyDown)
@@ -268,6 +286,7 @@ void Form::adopt(std::unique_ptr<Control> control)
     Control* raw = control.get();
     if (raw->index() < 0)
         byName_[raw->name()] = raw;
+    byId_[raw->id()] = raw;
     stacking_.push_back(raw);
     owned_.push_back(std::move(control));
     changed();
@@ -275,6 +294,7 @@ void Form::adopt(std::unique_ptr<Control> control)
 
 void Form::discard(Control& control)
 {
+    byId_.erase(control.id());
     stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &control), stacking_.end());
     auto found = std::find_if(owned_.begin(), owned_.end(),
                               [&](const auto& owned) { return owned.get() == &control; });
@@ -331,6 +351,24 @@ void Form::dump(QJsonObject& out) const
     }
     for (const auto& [name, array] : arrays)
         out[name] = array;
+}
+
+ElementHandle ElementHandle::of(const Control& control)
+{
+    return {control.form().id(), control.id()};
+}
+
+Form* ElementHandle::resolveForm(const FormHost& host) const
+{
+    return isEmpty() ? nullptr : host.loadedFormById(form);
+}
+
+Control* ElementHandle::resolveControl(const FormHost& host) const
+{
+    if (control == 0)
+        return nullptr;
+    Form* owner = resolveForm(host);
+    return owner ? owner->controlById(control) : nullptr;
 }
 
 } // namespace tavro

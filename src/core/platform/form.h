@@ -16,12 +16,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tavro {
 
 class Control;
 class Form;
+class GestureComposer;
+class PaintedSurface;
+class PictureStore;
 
 enum class WindowState
 {
@@ -36,6 +40,14 @@ class FormHost
 public:
     virtual ~FormHost() = default;
     virtual Services& services() = 0;
+    // Every window and control takes a fresh id when it is made; ids are never reused.
+    virtual ObjectId newObjectId() = 0;
+    // The loaded window with this id; null once it has been destroyed.
+    virtual Form* loadedFormById(ObjectId id) const = 0;
+    // Larger renditions of the pictures the elements show.
+    virtual PictureStore& pictureStore() = 0;
+    // Where raw mouse and key input becomes the forms' events.
+    virtual GestureComposer& gestures() = 0;
     virtual void formChanged(Form& form) = 0;
     // The user closed the form, or a command discards it: it is destroyed.
     virtual void unloadForm(Form& form) = 0;
@@ -110,6 +122,7 @@ public:
     void markUnloading() { unloading_ = true; }
 
     const QString& name() const { return name_; }
+    ObjectId id() const { return id_; }
     FormHost& host() const { return host_; }
     Services& services() const { return host_.services(); }
 
@@ -164,9 +177,14 @@ public:
     // Controls in stacking order, back to front.
     const std::vector<Control*>& controls() const { return stacking_; }
     Control* findControl(const QString& name, int index = -1) const;
+    // The live control with this id; null once it has been destroyed.
+    Control* controlById(ObjectId id) const;
     ControlArrayBase* findArray(const QString& name) const;
     MenuItem* findMenu(const QString& name, int index = -1) const;
     const std::vector<MenuItem*>& menuBar() const { return menuBar_; }
+
+    // The picture box whose contents the program paints as one, if the window has one.
+    virtual PaintedSurface* paintedSurface() { return nullptr; }
 
     void raise(Control& control);
     // Stacking place among the controls that share `control`'s container.
@@ -175,6 +193,8 @@ public:
     FormEvents on;
 
     // What the user does to the window itself.
+    void userClick();
+    void userDblClick();
     void userKeyDown(int keyCode);
     void userMove(Twips left, Twips top);
     void userResize(Twips width, Twips height);
@@ -245,6 +265,7 @@ private:
     void takeDefaultPlace();
 
     FormHost& host_;
+    ObjectId id_;
     QString name_;
     QString caption_;
     Twips left_ = 0;
@@ -270,9 +291,28 @@ private:
     std::vector<std::unique_ptr<Control>> discarded_;
     std::vector<Control*> stacking_;
     std::map<QString, Control*> byName_;
+    std::unordered_map<ObjectId, Control*> byId_;
     std::map<QString, std::unique_ptr<ControlArrayBase>> arrays_;
     std::vector<std::unique_ptr<MenuItem>> menus_;
     std::vector<MenuItem*> menuBar_;
+};
+
+// A window or one of its controls held across events by identity: it resolves to
+// nothing once the object is destroyed, never to a new one made in its place.
+struct ElementHandle
+{
+    ObjectId form = 0;
+    ObjectId control = 0; // 0: the window itself
+
+    static ElementHandle of(const Form& form) { return {form.id(), 0}; }
+    static ElementHandle of(const Control& control);
+    bool isEmpty() const { return form == 0; }
+    bool isWindow() const { return form != 0 && control == 0; }
+    bool operator==(const ElementHandle&) const = default;
+
+    Form* resolveForm(const FormHost& host) const;
+    // The control, or null for a window handle or a destroyed control.
+    Control* resolveControl(const FormHost& host) const;
 };
 
 } // namespace tavro

@@ -3,12 +3,16 @@
 #include "metafile_loader.h"
 #include "raster_picture_file.h"
 #include "regular_file.h"
+#include "services.h"
+#include "worker_pool.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QThread>
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <tuple>
 
 namespace tavro {
 
@@ -25,6 +29,14 @@ struct ImageFileLoader::Job
     std::optional<PictureLoadResult> result;
 };
 
+struct ImageFileLoader::Prefetches
+{
+    using Key = std::tuple<QString, int, int>;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::map<Key, std::shared_ptr<Job>> jobs;
+};
+
 namespace {
 
 // Sizes that ask for nothing all mean the natural size, so they share one key.
@@ -33,100 +45,100 @@ QSize normalizedDisplaySize(QSize size)
     return QSize(qMax(size.width(), 0), qMax(size.height(), 0));
 }
 
-} // namespace
-
-ImageFileLoader::ImageFileLoader(qint64 decodesInFlightBytes)
-    : budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes))
+PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, DecodeBudget& budget)
 {
-    pool_.setMaxThreadCount(QThread::idealThreadCount());
-}
-
-ImageFileLoader::~ImageFileLoader()
-{
-    cancelPrefetch();
-    pool_.waitForDone();
-}
-
-PictureLoadResult ImageFileLoader::loadFile(const QString& path, QSize displaySize)
-{
-    const QString absolutePath = QFileInfo(path).absoluteFilePath();
     QFile file;
     if (!openRegularFile(file, absolutePath))
         return PictureLoadError{absolutePath, load_error::unreadableFile()};
     const bool metafile = looksLikeMetafile(file.read(6));
     file.close();
     const QSize size = normalizedDisplaySize(displaySize);
-    return metafile ? loadMetafile(absolutePath, size, budget_)
-                    : loadRasterPicture(absolutePath, size, budget_);
+    return metafile ? loadMetafile(absolutePath, size, budget)
+                    : loadRasterPicture(absolutePath, size, budget);
+}
+
+} // namespace
+
+ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+                                 qint64 decodesInFlightBytes)
+    : files_(files), workers_(workers), prefetches_(std::make_shared<Prefetches>()),
+      budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes))
+{
+}
+
+ImageFileLoader::~ImageFileLoader()
+{
+    cancelPrefetch();
+}
+
+PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
+{
+    return decodeFile(absolutePath, displaySize, *budget_);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
 {
+    const QString absolutePath = files_.absolute(path);
     const QSize size = normalizedDisplaySize(displaySize);
-    const JobKey key{QFileInfo(path).absoluteFilePath(), size.width(), size.height()};
+    const Prefetches::Key key{absolutePath, size.width(), size.height()};
 
-    std::unique_lock lock(mutex_);
-    const auto found = jobs_.find(key);
-    if (found == jobs_.end()) {
+    Prefetches& prefetches = *prefetches_;
+    std::unique_lock lock(prefetches.mutex);
+    const auto found = prefetches.jobs.find(key);
+    if (found == prefetches.jobs.end()) {
         lock.unlock();
-        return loadFile(path, size);
+        return decodeFile(absolutePath, size, *budget_);
     }
     // Taken out of the map so the result is held only by the caller from here on.
     const std::shared_ptr<Job> job = found->second;
-    jobs_.erase(found);
+    prefetches.jobs.erase(found);
     if (job->state == Job::State::Queued) {
         job->state = Job::State::Dropped; // not started: quicker to decode it here
         lock.unlock();
-        return loadFile(path, size);
+        return decodeFile(absolutePath, size, *budget_);
     }
-    jobFinished_.wait(lock, [&] { return job->state == Job::State::Done; });
+    prefetches.finished.wait(lock, [&] { return job->state == Job::State::Done; });
     return std::move(*job->result);
 }
 
 void ImageFileLoader::prefetch(const QStringList& paths, QSize displaySize)
 {
     const QSize size = normalizedDisplaySize(displaySize);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(prefetches_->mutex);
     for (const QString& path : paths) {
-        const QString absolutePath = QFileInfo(path).absoluteFilePath();
-        const JobKey key{absolutePath, size.width(), size.height()};
-        if (jobs_.count(key))
+        const QString absolutePath = files_.absolute(path);
+        const Prefetches::Key key{absolutePath, size.width(), size.height()};
+        if (prefetches_->jobs.count(key))
             continue;
         auto job = std::make_shared<Job>();
-        jobs_.emplace(key, job);
-        pool_.start([this, job, absolutePath, size] { run(job, absolutePath, size); });
+        prefetches_->jobs.emplace(key, job);
+        workers_.start([prefetches = prefetches_, budget = budget_, job, absolutePath, size] {
+            {
+                std::lock_guard lock(prefetches->mutex);
+                if (job->state != Job::State::Queued)
+                    return;
+                job->state = Job::State::Running;
+            }
+            PictureLoadResult result = decodeFile(absolutePath, size, *budget);
+            {
+                std::lock_guard lock(prefetches->mutex);
+                job->result = std::move(result);
+                job->state = Job::State::Done;
+            }
+            prefetches->finished.notify_all();
+        });
     }
-}
-
-void ImageFileLoader::run(const std::shared_ptr<Job>& job, const QString& path, QSize displaySize)
-{
-    {
-        std::lock_guard lock(mutex_);
-        if (job->state != Job::State::Queued)
-            return;
-        job->state = Job::State::Running;
-    }
-    PictureLoadResult result = loadFile(path, displaySize);
-    {
-        std::lock_guard lock(mutex_);
-        job->result = std::move(result);
-        job->state = Job::State::Done;
-    }
-    jobFinished_.notify_all();
 }
 
 void ImageFileLoader::cancelPrefetch()
 {
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& [key, job] : jobs_) {
-            if (job->state == Job::State::Queued)
-                job->state = Job::State::Dropped;
-        }
-        // Running jobs finish on their own; a load already waiting on one holds it.
-        jobs_.clear();
+    std::lock_guard lock(prefetches_->mutex);
+    for (auto& [key, job] : prefetches_->jobs) {
+        if (job->state == Job::State::Queued)
+            job->state = Job::State::Dropped; // its work returns at once when it starts
     }
-    pool_.clear();
+    // Running jobs finish on their own; a load already waiting on one holds it.
+    prefetches_->jobs.clear();
 }
 
 } // namespace tavro

@@ -3,46 +3,40 @@
 #include "decode_budget.h"
 #include "picture_loader.h"
 
-#include <QThreadPool>
-
-#include <condition_variable>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <tuple>
 
 namespace tavro {
 
+class FileSystem;
+class WorkerPool;
+
 // The picture loader that reads files: JPEG, BMP, ICO and GIF through Qt's readers,
-// metafiles through the metafile loader. Pictures keep their absolute file path as
-// their source. Prefetched results wait in memory until loaded or cancelled.
+// metafiles through the metafile loader. Relative paths are taken against the file
+// system service's working directory; pictures keep the absolute path as their source.
+// Prefetched results wait in memory until loaded or cancelled.
 class ImageFileLoader final : public PictureLoader
 {
 public:
-    explicit ImageFileLoader(qint64 decodesInFlightBytes = kDecodesInFlightBytes);
+    ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+                    qint64 decodesInFlightBytes = kDecodesInFlightBytes);
     ~ImageFileLoader() override;
 
     PictureLoadResult load(const QString& path, QSize displaySize = QSize()) override;
+    PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const override;
     void prefetch(const QStringList& paths, QSize displaySize) override;
     void cancelPrefetch() override;
 
-    // Decodes running on any thread at once, this loader's and those its pictures run
-    // later, share this budget.
+    // Every decode this loader runs, on whatever thread, shares this budget.
     const DecodeBudget& budget() const { return *budget_; }
 
 private:
-    // One file decoded on the calling thread, with no prefetching involved.
-    PictureLoadResult loadFile(const QString& path, QSize displaySize);
     struct Job;
-    using JobKey = std::tuple<QString, int, int>;
+    struct Prefetches; // shared with the queued work, which may outlive the loader
 
-    void run(const std::shared_ptr<Job>& job, const QString& path, QSize displaySize);
-
-    std::mutex mutex_;
-    std::condition_variable jobFinished_;
-    std::map<JobKey, std::shared_ptr<Job>> jobs_;
-    std::shared_ptr<DecodeBudget> budget_;
-    QThreadPool pool_;
+    const FileSystem& files_;
+    WorkerPool& workers_;
+    std::shared_ptr<Prefetches> prefetches_;
+    std::shared_ptr<DecodeBudget> budget_; // shared with the queued work too
 };
 
 } // namespace tavro

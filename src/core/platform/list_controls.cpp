@@ -41,6 +41,7 @@ std::unique_ptr<Control> FileList::cloneAs(int index) const
     copy->path_ = path_;
     copy->pattern_ = pattern_;
     copy->items_ = items_;
+    copy->multiSelect_ = multiSelect_;
     return copy;
 }
 
@@ -82,9 +83,24 @@ void FileList::setSelected(const QList<int>& indexes)
         if (!valid.contains(index))
             valid.append(index);
     }
+    if (!multiSelect_ && valid.size() > 1)
+        throw PlatformError(QStringLiteral("%1 selects one entry at most").arg(reference()));
     std::sort(valid.begin(), valid.end());
     selected_ = valid;
     changed();
+}
+
+void FileList::setMultiSelect(bool multiSelect)
+{
+    multiSelect_ = multiSelect;
+    if (!multiSelect_ && selected_.size() > 1)
+        selected_ = {selected_.first()};
+    changed();
+}
+
+QString FileList::selectedName() const
+{
+    return selected_.isEmpty() ? QString() : items_.at(selected_.first());
 }
 
 void FileList::dump(QJsonObject& out) const

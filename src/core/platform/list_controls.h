@@ -8,7 +8,7 @@
 namespace tavro {
 
 // A file list: the files of one folder that match its pattern, with an extended
-// multiple selection.
+// multiple selection or a single one.
 class FileList : public TextControl
 {
 public:
@@ -30,6 +30,10 @@ public:
     const QList<int>& selected() const { return selected_; }
     bool isSelected(int index) const { return selected_.contains(index); }
     void setSelected(const QList<int>& indexes);
+    bool multiSelect() const { return multiSelect_; }
+    void setMultiSelect(bool multiSelect);
+    // The name of the first selected entry; empty when none is selected.
+    QString selectedName() const;
 
     void dump(QJsonObject& out) const override;
 
@@ -38,6 +42,7 @@ private:
     QString pattern_ = QStringLiteral("*.*");
     QStringList items_;
     QList<int> selected_;
+    bool multiSelect_ = true;
 };
 
 // A folder list: the subfolders of its path; opening one runs the change event.

@@ -54,8 +54,8 @@ ParsedMetafile parseMetafile(const QString& path, DecodeBudget& budget)
     return {std::move(document), QString()};
 }
 
-// The document drawn at `size`, or why not. A drawing that outruns its time is stopped
-// and the file reported as one that cannot be drawn.
+// The document drawn at `size`, or why not. A drawing that outruns its time or its
+// rasterizing is stopped and the file reported as too complex to draw.
 std::variant<QImage, QString> renderMetafile(const wmf::WmfDocument& document, QSize size,
                                              DecodeBudget& budget)
 {
@@ -88,10 +88,9 @@ bool looksLikeMetafile(QByteArrayView head)
            (word(4) == 0x0100 || word(4) == 0x0300);
 }
 
-PictureLoadResult loadMetafile(const QString& path, QSize displaySize,
-                               const std::shared_ptr<DecodeBudget>& budget)
+PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget)
 {
-    const ParsedMetafile parsed = parseMetafile(path, *budget);
+    const ParsedMetafile parsed = parseMetafile(path, budget);
     if (!parsed.document)
         return PictureLoadError{path, parsed.error};
     const QSize naturalSize = parsed.document->naturalSize();
@@ -100,20 +99,12 @@ PictureLoadResult loadMetafile(const QString& path, QSize displaySize,
     if (exceedsPictureLimits(naturalSize))
         return PictureLoadError{path, load_error::tooLarge()};
 
-    auto display =
-        renderMetafile(*parsed.document, coveringSize(naturalSize, displaySize), *budget);
+    auto display = renderMetafile(*parsed.document, coveringSize(naturalSize, displaySize), budget);
     if (const auto* reason = std::get_if<QString>(&display))
         return PictureLoadError{path, *reason};
-    // Larger images are drawn afresh from the file rather than from a parse kept per tile.
-    return Picture::fromDecoded(
-        std::get<QImage>(display), naturalSize, path, [path, naturalSize, budget](QSize size) {
-            const ParsedMetafile again = parseMetafile(path, *budget);
-            if (!again.document)
-                return QImage();
-            auto image = renderMetafile(
-                *again.document, size.isValid() && !size.isEmpty() ? size : naturalSize, *budget);
-            return std::holds_alternative<QImage>(image) ? std::get<QImage>(image) : QImage();
-        });
+    // Larger renditions are played afresh from the file rather than from a parse kept
+    // per tile.
+    return Picture::fromFile(std::get<QImage>(display), naturalSize, path);
 }
 
 } // namespace tavro

@@ -5,17 +5,14 @@
 
 #include <QByteArrayView>
 
-#include <memory>
-
 namespace tavro {
 
 // Whether a file's first bytes open a Windows metafile: the placeable key, or a
 // plain metafile header (memory or disk type, header of nine words, version 1 or 3).
 bool looksLikeMetafile(QByteArrayView head);
 
-// Loads a metafile rendered just large enough to cover `displaySize`. Every parse and
-// drawing, then and later, runs within `budget`.
-PictureLoadResult loadMetafile(const QString& path, QSize displaySize,
-                               const std::shared_ptr<DecodeBudget>& budget);
+// Loads a metafile rendered just large enough to cover `displaySize`; parsing and
+// drawing run within `budget`.
+PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget);
 
 } // namespace tavro

@@ -1,8 +1,6 @@
 #include "picture.h"
 
-#include "picture_data.h"
-
-#include <QDebug>
+#include <atomic>
 
 namespace tavro {
 
@@ -59,21 +57,55 @@ QSize coveringSize(QSize naturalSize, QSize displaySize)
     return QSize(int(qMax<qint64>(width, 1)), int(qMax<qint64>(height, 1)));
 }
 
+// What copies of one Picture share; never changed once made.
+class PictureData
+{
+public:
+    PictureData(QImage image, QSize naturalSize, QString source, bool fromFile,
+                Picture::Renderer render)
+        : image(std::move(image)), naturalSize(naturalSize), source(std::move(source)),
+          fromFile(fromFile), render(std::move(render)), serial(nextSerial())
+    {
+    }
+
+    const QImage image;
+    const QSize naturalSize;
+    const QString source;
+    const bool fromFile;
+    const Picture::Renderer render; // empty but for pictures that render themselves
+    const quint64 serial;           // tells pictures of one source apart
+
+private:
+    static quint64 nextSerial()
+    {
+        static std::atomic<quint64> next{1};
+        return next++;
+    }
+};
+
 Picture Picture::fromImage(const QImage& image, const QString& source)
 {
     if (image.isNull())
         return Picture();
     return Picture(std::make_shared<const PictureData>(compactImage(image), image.size(), source,
-                                                       Redecoder()));
+                                                       false, Renderer()));
 }
 
-Picture Picture::fromDecoded(const QImage& displayImage, QSize naturalSize, const QString& source,
-                             Redecoder redecode)
+Picture Picture::fromFile(const QImage& image, QSize naturalSize, const QString& source)
 {
-    if (displayImage.isNull() || naturalSize.isEmpty())
+    if (image.isNull() || naturalSize.isEmpty())
         return Picture();
-    return Picture(std::make_shared<const PictureData>(compactImage(displayImage), naturalSize,
-                                                       source, std::move(redecode)));
+    return Picture(std::make_shared<const PictureData>(compactImage(image), naturalSize, source,
+                                                       true, Renderer()));
+}
+
+Picture Picture::fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
+                              Renderer render)
+{
+    if (image.isNull() || naturalSize.isEmpty() || !render)
+        return Picture();
+    return Picture(std::make_shared<const PictureData>(compactImage(image), naturalSize, source,
+                                                       false, std::move(render)));
 }
 
 QSize Picture::naturalSize() const
@@ -92,38 +124,41 @@ double Picture::aspectRatio() const
     return size.width() > 0 ? double(size.height()) / size.width() : 0.0;
 }
 
-QImage Picture::displayImage(QSize minimum) const
+const QImage& Picture::image() const
 {
-    if (!data_)
-        return QImage();
-    const QImage stored = data_->display();
-    if (minimum.width() <= 0 && minimum.height() <= 0)
-        return stored;
-    const QSize needed = coveringSize(data_->naturalSize, minimum);
-    const bool covers = stored.width() >= needed.width() && stored.height() >= needed.height();
-    if (covers || !data_->redecode)
-        return stored;
-
-    const QImage larger = compactImage(data_->redecode(needed));
-    if (larger.isNull())
-        return stored;
-    data_->offerLargerDisplay(larger);
-    return larger;
+    static const QImage none;
+    return data_ ? data_->image : none;
 }
 
-QImage Picture::fullImage() const
+bool Picture::isFullResolution() const
+{
+    return data_ && covers(data_->image.size(), data_->naturalSize);
+}
+
+bool Picture::comesFromFile() const
+{
+    return data_ && data_->fromFile;
+}
+
+bool Picture::rendersItself() const
+{
+    return data_ && data_->render;
+}
+
+QImage Picture::render(QSize size) const
+{
+    if (!rendersItself())
+        return QImage();
+    return compactImage(data_->render(size.isEmpty() ? data_->naturalSize : size));
+}
+
+QString Picture::renditionKey() const
 {
     if (!data_)
-        return QImage();
-    if (!data_->redecode)
-        return data_->display();
-    const QImage full = data_->redecode(QSize());
-    if (full.isNull()) {
-        // The file went away or changed; the display image beats a hole in an export.
-        qWarning() << "Cannot decode" << data_->source << "again; using the display image";
-        return data_->display();
-    }
-    return full;
+        return QString();
+    if (data_->fromFile)
+        return data_->source;
+    return data_->source + u'#' + QString::number(data_->serial);
 }
 
 } // namespace tavro

@@ -12,26 +12,33 @@ namespace tavro {
 class PictureData;
 
 // A picture as the program's elements hold it: its natural size (the upright image's
-// size in pixels), where it came from, and pixels on demand. Copies share one
-// decoded image. A picture loaded for display keeps only a display-sized image; the
-// full resolution is decoded again from its file when an export, the viewer or the
-// clipboard asks for it, so hundreds of large photos never each keep a full copy.
+// size in pixels), where it came from, and the pixels it keeps. Copies share them.
+//
+// A picture decoded from a file keeps only an image at the size the sheet shows it:
+// larger renditions (screen size for the viewer, full resolution for exports and the
+// clipboard) come from the picture store, so that hundreds of large photos never each
+// keep a large copy. A picture made in memory (clipboard, built-in) keeps its whole
+// image; one too large to keep whole (the album of a long sheet) keeps a small image
+// and how to render itself at any size, which the store asks for like a file.
 class Picture
 {
 public:
-    // Decodes the picture's source again at an upright size (null: natural size);
-    // returns a null image when the source can no longer be read. Called from any
-    // thread.
-    using Redecoder = std::function<QImage(QSize)>;
+    // Renders the picture afresh at an upright size (null: the natural size); a null
+    // image when there is no memory for it. Called from any thread.
+    using Renderer = std::function<QImage(QSize)>;
 
     Picture() = default; // the empty picture
 
+    // A picture held in memory: `image` is all of it, at its natural size.
     static Picture fromImage(const QImage& image, const QString& source);
 
-    // A picture decoded from a file at display scale. `redecode` brings back larger
-    // images; without it the display image is all there is.
-    static Picture fromDecoded(const QImage& displayImage, QSize naturalSize, const QString& source,
-                               Redecoder redecode);
+    // A picture decoded from the file `source` at `image`'s size, which may be smaller
+    // than the natural size.
+    static Picture fromFile(const QImage& image, QSize naturalSize, const QString& source);
+
+    // A picture made in memory that keeps `image` and renders larger sizes with `render`.
+    static Picture fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
+                                Renderer render);
 
     bool isNull() const { return !data_; }
     QSize naturalSize() const;
@@ -40,19 +47,27 @@ public:
     // Height divided by width of the natural size; 0 for an empty picture.
     double aspectRatio() const;
 
-    // An image at least `minimum` large where the natural size allows it, cheap after
-    // the first call. A null size asks for the image that is already decoded.
-    QImage displayImage(QSize minimum = QSize()) const;
-
-    // The full-resolution image, decoded on demand and not kept.
-    QImage fullImage() const;
+    // The pixels the picture keeps: the whole picture when it is held in memory, else as
+    // decoded for the sheet. Null for the empty picture.
+    const QImage& image() const;
+    // Whether `image()` holds the picture at its natural size.
+    bool isFullResolution() const;
+    // Whether larger renditions can be decoded again from the source file.
+    bool comesFromFile() const;
+    // Whether the picture renders itself at larger sizes.
+    bool rendersItself() const;
+    // The picture at `size` (null: natural), for the picture store. Null when the picture
+    // does not render itself or there is no memory for it.
+    QImage render(QSize size) const;
+    // What the picture store keeps renditions under: the file for pictures from files
+    // (every tile of one file shares them), else this picture alone.
+    QString renditionKey() const;
 
     bool operator==(const Picture& other) const { return data_ == other.data_; }
 
-    explicit Picture(std::shared_ptr<const PictureData> data) : data_(std::move(data)) {}
-    const PictureData* data() const { return data_.get(); }
-
 private:
+    explicit Picture(std::shared_ptr<const PictureData> data) : data_(std::move(data)) {}
+
     std::shared_ptr<const PictureData> data_;
 };
 
@@ -60,6 +75,12 @@ private:
 // in both dimensions, never larger than `naturalSize`. A dimension of `displaySize`
 // that is not positive places no demand; a null or invalid one gives the natural size.
 QSize coveringSize(QSize naturalSize, QSize displaySize);
+
+// Whether an image of `size` is at least `needed` in both dimensions.
+inline bool covers(QSize size, QSize needed)
+{
+    return size.width() >= needed.width() && size.height() >= needed.height();
+}
 
 // The image in the layout pictures keep: RGB888 when opaque, premultiplied ARGB32
 // only when some pixel is not.

@@ -62,7 +62,12 @@ class PictureLoader
 public:
     virtual ~PictureLoader() = default;
 
+    // On the user-interface thread: relative paths are taken against the program's
+    // working directory, and a prefetched result is taken when there is one.
     virtual PictureLoadResult load(const QString& path, QSize displaySize = QSize()) = 0;
+
+    // From any thread: decodes the file at this absolute path afresh.
+    virtual PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const = 0;
 
     // Start decoding these files ahead on worker threads; a later load() of the same
     // path and display size takes the result. Optional: the default does nothing.

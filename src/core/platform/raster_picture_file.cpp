@@ -105,26 +105,13 @@ Decoded decodeFile(const QString& path, DecodeBudget& budget, ChooseSize chooseS
 
 } // namespace
 
-PictureLoadResult loadRasterPicture(const QString& path, QSize displaySize,
-                                    const std::shared_ptr<DecodeBudget>& budget)
+PictureLoadResult loadRasterPicture(const QString& path, QSize displaySize, DecodeBudget& budget)
 {
-    Decoded decoded = decodeFile(path, *budget,
-                                 [&](QSize natural) { return coveringSize(natural, displaySize); });
+    Decoded decoded =
+        decodeFile(path, budget, [&](QSize natural) { return coveringSize(natural, displaySize); });
     if (decoded.image.isNull())
         return PictureLoadError{path, decoded.error};
-    return Picture::fromDecoded(
-        decoded.image, decoded.naturalSize, path,
-        [path, budget](QSize size) { return decodeRasterPicture(path, size, *budget); });
-}
-
-QImage decodeRasterPicture(const QString& path, QSize uprightSize, DecodeBudget& budget)
-{
-    return decodeFile(path, budget,
-                      [&](QSize natural) {
-                          return uprightSize.isValid() && !uprightSize.isEmpty() ? uprightSize
-                                                                                 : natural;
-                      })
-        .image;
+    return Picture::fromFile(decoded.image, decoded.naturalSize, path);
 }
 
 } // namespace tavro

@@ -46,17 +46,20 @@ class Clipboard
 public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
+    // Offers the pixels `picture` holds as they are: callers hand in the resolution they
+    // want copied (the full resolution from the picture store, for a tile's photo).
     virtual void setPicture(const Picture& picture) = 0;
     virtual Picture picture() = 0; // empty when the clipboard holds no picture
 };
 
-// Timers tick on the user-interface thread; the core's timer controls register here.
+// Timers tick on the user-interface thread; the core's timer controls register here,
+// each under its control's id.
 class TimerService
 {
 public:
     virtual ~TimerService() = default;
-    virtual void start(const void* key, int intervalMs, std::function<void()> onTick) = 0;
-    virtual void stop(const void* key) = 0;
+    virtual void start(quint64 key, int intervalMs, std::function<void()> onTick) = 0;
+    virtual void stop(quint64 key) = 0;
 };
 
 struct ScreenGeometry
@@ -91,6 +94,29 @@ class EventPump
 public:
     virtual ~EventPump() = default;
     virtual void processPendingEvents() = 0;
+};
+
+// Work off the user-interface thread. `work` runs on a worker thread, higher
+// priorities first; `finished` then runs on the user-interface thread as one of its
+// pending events, never inside `run` itself. `work` may be empty: `finished` is then
+// just put after the events already pending.
+class BackgroundWork
+{
+public:
+    virtual ~BackgroundWork() = default;
+    virtual void run(int priority, std::function<void()> work, std::function<void()> finished) = 0;
+};
+
+// Runs a step that may take longer than half a second (encoding and writing a large
+// file). `work` runs away from the user-interface thread and must not touch the
+// windows' state; `run` returns on the user-interface thread once it is done. Meanwhile
+// the windows keep repainting and, when the step takes long, a progress message says
+// `text`.
+class ProgressService
+{
+public:
+    virtual ~ProgressService() = default;
+    virtual void run(const QString& text, const std::function<void()>& work) = 0;
 };
 
 // Shows a form modal: returns when the form is hidden (or destroyed).
@@ -153,6 +179,8 @@ struct Services
     PictureLoader& pictures;
     EventPump& events;
     ModalHost& modal;
+    ProgressService& progress;
+    BackgroundWork& background;
 };
 
 } // namespace tavro

@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "output/title_dialog.h"
-#include "platform/numbers.h"
 #include "sheet/caption_walk.h"
 #include "sheet/sheet_window.h"
 
@@ -65,12 +64,7 @@ void applyTitleDialog(Application& app)
     Label& title = app.sheetWindow().Label1;
     title.setCaption(dialog.Text1.text());
     try {
-        const auto size = parseNumber(dialog.Combo1.text());
-        if (!size)
-            throw PlatformError(
-                QStringLiteral("font size \"%1\" is not a number").arg(dialog.Combo1.text()));
-        title.setFontSize(static_cast<float>(*size));
-        title.setFontName(dialog.Combo2.text());
+        dialog.applyFontTo(title);
     } catch (const PlatformError&) {
         app.message(QStringLiteral("指定フォントがありませんでした。"));
     }

@@ -7,14 +7,13 @@
 
 namespace tavro {
 
-// Runs `step` on captions 1..maxid, each on its own: deleted tiles and tiles placed
-// without a caption leave gaps, which are passed over.
+// Runs `step` on each existing caption of 1..maxid (deleted tiles and tiles placed
+// without a caption leave gaps); a failing step is skipped and the walk goes on.
 template <class Step> void forEachCaption(Application& app, Step&& step)
 {
-    SheetWindow& sheet = app.sheetWindow();
     const int last = app.mainWindow().maxid;
-    for (int index = 1; index <= last; ++index)
-        skipOnFailure([&] { step(sheet.Labelx.at(index)); });
+    for (Label* caption : app.sheetWindow().Labelx.elementsBetween(1, last))
+        skipOnFailure([&] { step(*caption); });
 }
 
 // The template caption first, so that captions placed later inherit the change, then

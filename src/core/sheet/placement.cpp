@@ -9,25 +9,15 @@
 #include "sheet/sheet_window.h"
 
 #include <optional>
-#include <set>
 
 namespace tavro {
 namespace {
 
 const QString MessageTitle = QStringLiteral("メッセージ");
-constexpr int MaxTileIndex = 32767; // tile indexes are 16-bit
 
 TileBox boxOf(const Control& control)
 {
     return {control.left(), control.top(), control.width(), control.height()};
-}
-
-// Runs in progress, by application: pending events let the user press "選択決定"
-// again in the middle of a run, which must not start a second one.
-std::set<const Application*>& runningPlacements()
-{
-    static std::set<const Application*> running;
-    return running;
 }
 
 // One press of "選択決定": the files selected at the press, placed one by one.
@@ -35,7 +25,8 @@ class PlacementRun
 {
 public:
     explicit PlacementRun(Application& app)
-        : app_(app), main_(app.mainWindow()), sheet_(app.sheetWindow())
+        : app_(app), main_(app.mainWindow()), sheet_(app.sheetWindow()), mainId_(main_.id()),
+          sheetId_(sheet_.id())
     {
     }
 
@@ -56,6 +47,8 @@ private:
     Application& app_;
     MainWindow& main_;
     SheetWindow& sheet_;
+    const ObjectId mainId_;
+    const ObjectId sheetId_;
 };
 
 void PlacementRun::run()
@@ -116,8 +109,8 @@ std::optional<PlacementRules> PlacementRun::readRules()
     PlacementRules rules;
     rules.cellWidth = *width;
     rules.cellHeight = *height;
-    rules.kankaku = main_.kankaku;
-    rules.sw = main_.sw;
+    rules.spacingMode = main_.kankaku;
+    rules.rowLimit = main_.sw;
     rules.xgap = module.xgap;
     rules.ygap = module.ygap;
     rules.screenHeight = app_.services().screen.geometry().heightTwips();
@@ -223,17 +216,13 @@ TileBox PlacementRun::previousTile(int k) const
 {
     // Tile k - 1 always exists (the last tile cannot be deleted); should it be gone,
     // the nearest one before it stands in.
-    for (int index = k - 1; index >= 1; --index) {
-        if (const ImageElement* tile = sheet_.Imagex.find(index))
-            return boxOf(*tile);
-    }
-    return boxOf(sheet_.Imagex0);
+    const std::vector<ImageElement*> before = sheet_.Imagex.elementsBetween(1, k - 1);
+    return boxOf(before.empty() ? sheet_.Imagex0 : *before.back());
 }
 
 bool PlacementRun::windowsStillOpen() const
 {
-    return !app_.hasEnded() && app_.loadedForm(QStringLiteral("Form1")) == &main_ &&
-           app_.loadedForm(QStringLiteral("Form2")) == &sheet_;
+    return !app_.hasEnded() && app_.loadedFormById(mainId_) && app_.loadedFormById(sheetId_);
 }
 
 void PlacementRun::bringSheetForward()
@@ -246,16 +235,9 @@ void PlacementRun::bringSheetForward()
 
 void placeSelectedFiles(Application& app)
 {
-    auto& running = runningPlacements();
-    if (running.count(&app))
-        return;
-    running.insert(&app);
-    struct Finished
-    {
-        Application& app;
-        ~Finished() { runningPlacements().erase(&app); }
-    } finished{app};
-    PlacementRun(app).run();
+    // Pending events let the user press "選択決定" again in the middle of a run, which
+    // starts no second one.
+    app.runExclusive(LongCommand::Placement, [&app] { PlacementRun(app).run(); });
 }
 
 void applyPreviewFit(ImageElement& preview, const Picture& picture)

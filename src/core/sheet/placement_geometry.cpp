@@ -31,10 +31,11 @@ TilePlacement placeTile(const PlacementRules& rules, double aspect, const TileBo
     // Mode 0 follows the picture's aspect at the cell height; mode 1, and any other
     // value, keeps the cell width.
     tile.height = single(rules.cellHeight);
-    tile.width = rules.kankaku == 0 ? single(rules.cellHeight / aspect) : single(rules.cellWidth);
+    tile.width =
+        rules.spacingMode == 0 ? single(rules.cellHeight / aspect) : single(rules.cellWidth);
 
     tile.left = previous.right() + rules.xgap;
-    if (tile.right() > rules.sw) {
+    if (tile.right() > rules.rowLimit) {
         tile.left = rowStart.right() + rules.xgap;
         placed.newRow = true;
     }
@@ -61,21 +62,15 @@ std::optional<double> cellSideFromText(const QString& text)
 QSize tileDisplaySize(const PlacementRules& rules, double twipsPerPixelX, double twipsPerPixelY)
 {
     const int height = pixelsCovering(rules.cellHeight, twipsPerPixelY);
-    if (rules.kankaku == 0)
+    if (rules.spacingMode == 0)
         return QSize(0, height); // the width follows the picture
     return QSize(pixelsCovering(rules.cellWidth, twipsPerPixelX), height);
 }
 
-QSizeF previewFitUnits(double aspect)
-{
-    if (aspect >= 0.75)
-        return QSizeF(1.385 / aspect, 1.385);
-    return QSizeF(1.85, 1.85 * aspect);
-}
-
 QSizeF previewFitTwips(double aspect)
 {
-    const QSizeF units = previewFitUnits(aspect);
+    const QSizeF units =
+        aspect >= 0.75 ? QSizeF(1.385 / aspect, 1.385) : QSizeF(1.85, 1.85 * aspect);
     return QSizeF(units.width() * MainScaleX, units.height() * MainScaleY);
 }
 

@@ -27,8 +27,8 @@ struct PlacementRules
 {
     double cellWidth = 4800; // as typed, twips
     double cellHeight = 3600;
-    int kankaku = 0; // 0: width from the picture's aspect, 1: one cell wide
-    double sw = 0;   // a tile whose right edge passes this starts a new row
+    int spacingMode = 0; // 0: width from the picture's aspect, 1: one cell wide
+    double rowLimit = 0; // a tile whose right edge passes this starts a new row
     double xgap = 0;
     double ygap = 0;
     double screenHeight = 0;
@@ -61,10 +61,8 @@ QSize tileDisplaySize(const PlacementRules& rules, double twipsPerPixelX, double
 inline constexpr double MainScaleX = 1439.944;
 inline constexpr double MainScaleY = 1439.902;
 
-// The preview's box for a picture of `aspect`, in the main window's units: 1.385 high
-// for pictures at least as tall as 4:3, else 1.85 wide.
-QSizeF previewFitUnits(double aspect);
-// The same box in twips.
+// The preview's box for a picture of `aspect`, in twips: 1.385 of the main window's
+// units high for pictures at least as tall as 4:3, else 1.85 units wide.
 QSizeF previewFitTwips(double aspect);
 
 } // namespace tavro

@@ -130,10 +130,10 @@ void clearSheet(Application& app)
     MainWindow& main = app.mainWindow();
     SheetWindow& sheet = app.sheetWindow();
     // Gaps and caption-less tiles are passed over.
-    for (int i = 1; i <= main.maxid; ++i) {
-        skipOnFailure([&] { sheet.destroyTile(i); });
-        skipOnFailure([&] { sheet.destroyCaption(i); });
-    }
+    for (const ImageElement* tile : sheet.Imagex.elementsBetween(1, main.maxid))
+        sheet.destroyTile(tile->index());
+    for (const Label* caption : sheet.Labelx.elementsBetween(1, main.maxid))
+        sheet.destroyCaption(caption->index());
     sheet.Picture1.clearDrawing();
     main.maxid = 0;
     main.maxtop = 0;

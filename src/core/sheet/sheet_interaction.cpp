@@ -9,11 +9,9 @@ namespace tavro {
 namespace {
 
 // After a screen capture lifted the window, one tick brings it back down.
-constexpr double LiftedBy = 400;
-
 void lowerWindow(SheetWindow& sheet)
 {
-    sheet.setTop(sheet.top() + LiftedBy);
+    sheet.setTop(sheet.top() + ScreenCaptureLift);
     sheet.Timer1.setEnabled(false);
 }
 

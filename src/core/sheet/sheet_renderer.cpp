@@ -27,17 +27,15 @@ void paintLightElement(QPainter& painter, const Control& element, const QRect& b
 
 } // namespace
 
-QRect sheetPixelRect(const Control& element, double twipsPerPixelX, double twipsPerPixelY)
+QRect sheetPixelRect(const Control& element, const TwipsScale& scale)
 {
-    return TwipsScale{twipsPerPixelX, twipsPerPixelY}.pixelRect(element.left(), element.top(),
-                                                                element.width(), element.height());
+    return scale.pixelRect(element.left(), element.top(), element.width(), element.height());
 }
 
 void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& sheetRectTwips,
-                 double twipsPerPixelX, double twipsPerPixelY)
+                 const TwipsScale& scale)
 {
     const PictureBox& box = sheet.Picture1;
-    const TwipsScale scale{twipsPerPixelX, twipsPerPixelY};
     const QRect wanted = scale.pixelRect(sheetRectTwips.x(), sheetRectTwips.y(),
                                          sheetRectTwips.width(), sheetRectTwips.height());
     const QRect sheetPixels = scale.pixelRect(0, 0, box.width(), box.height());
@@ -50,10 +48,7 @@ void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& shee
     painter.translate(-wanted.topLeft());
     painter.setClipRect(area, Qt::IntersectClip);
     painter.fillRect(area, toQColor(box.backColor()));
-    if (!box.picture().isNull()) {
-        const QSize natural = box.picture().naturalSize();
-        painter.drawImage(QRect(QPoint(0, 0), natural), box.picture().displayImage(natural));
-    }
+    paintPictureBoxPicture(painter, box);
     if (!box.drawing().isNull())
         painter.drawImage(QPoint(0, 0), box.drawing());
 
@@ -61,25 +56,37 @@ void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& shee
     for (const Control* element : sheet.controls()) {
         if (!element->isVisible() || !sheet.liesOnSheet(*element))
             continue;
-        const QRect elementBox = sheetPixelRect(*element, twipsPerPixelX, twipsPerPixelY);
+        const QRect elementBox = sheetPixelRect(*element, scale);
         if (elementBox.intersects(area))
             paintLightElement(painter, *element, elementBox, dotsPerInch);
     }
     painter.restore();
 }
 
-QImage renderSheetImage(const SheetWindow& sheet, const QRect& pixelRect, double twipsPerPixelX,
-                        double twipsPerPixelY)
+QImage renderSheetImage(const SheetWindow& sheet, const QRect& pixelRect, const TwipsScale& scale)
 {
     if (pixelRect.isEmpty())
         return QImage();
     QImage image(pixelRect.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const QRectF twips(pixelRect.left() * twipsPerPixelX, pixelRect.top() * twipsPerPixelY,
-                       pixelRect.width() * twipsPerPixelX, pixelRect.height() * twipsPerPixelY);
-    renderSheet(painter, sheet, twips, twipsPerPixelX, twipsPerPixelY);
+    const QRectF twips(scale.twipsAt(pixelRect.topLeft()),
+                       QSizeF(pixelRect.width() * scale.x, pixelRect.height() * scale.y));
+    renderSheet(painter, sheet, twips, scale);
     return image;
+}
+
+Control* lightElementAt(const SheetWindow& sheet, QPoint sheetPixel, const TwipsScale& scale)
+{
+    const std::vector<Control*>& controls = sheet.controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        Control* element = *it;
+        if (!element->isVisible() || !sheet.liesOnSheet(*element))
+            continue;
+        if (sheetPixelRect(*element, scale).contains(sheetPixel))
+            return element;
+    }
+    return nullptr;
 }
 
 } // namespace tavro

@@ -3,12 +3,19 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/picture_controls.h"
+#include "sheet/sheet_surface.h"
 
 #include <cstdint>
 
 namespace tavro {
 
 class Application;
+
+// Tile indexes are 16-bit: a sheet holds at most this many tiles between two clears.
+inline constexpr int MaxTileIndex = 32767;
+// How far the screen-capture entry of the clipboard menu lifts the sheet window, and its
+// timer brings it down again.
+inline constexpr double ScreenCaptureLift = 400;
 
 // Form2, " 組写真": the sheet `Picture1` with its tiles `Imagex`, captions `Labelx` and
 // the album title `Label1`, all in sheet coordinates; the sheet's own Left and Top
@@ -49,12 +56,15 @@ public:
     // Is this element one of those lying on the sheet (tiles, captions, title)?
     bool liesOnSheet(const Control& control) const;
 
+    PaintedSurface* paintedSurface() override { return &surface_; }
+
 protected:
     void dumpVariables(QJsonObject& out) const override;
     void decorateDump(const Control& control, QJsonObject& out) const override;
 
 private:
     Application& app_;
+    SheetSurface surface_{*this};
 };
 
 } // namespace tavro

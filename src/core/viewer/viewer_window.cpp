@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/pending_events.h"
 #include "sheet/sheet_window.h"
 #include "viewer/viewer_input.h"
 
@@ -66,12 +67,7 @@ void minimiseMainWindows(Application& app)
 
 bool letEventsRunTwice(Application& app)
 {
-    for (int i = 0; i < 2; ++i) {
-        app.services().events.processPendingEvents();
-        if (app.hasEnded() || !app.isLoaded(3))
-            return false;
-    }
-    return true;
+    return letEventsRunTwice(app, 3);
 }
 
 } // namespace tavro

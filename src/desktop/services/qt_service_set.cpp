@@ -9,19 +9,29 @@ QtServiceSet::QtServiceSet(const QString& workingDirectory, const QString& execu
 {
 }
 
+QtServiceSet::~QtServiceSet()
+{
+    // Work still running may reach the loader and post to the services.
+    workers.waitForDone();
+}
+
 void QtServiceSet::connectTo(ViewManager& views)
 {
     messages.beforeShowing = [&views] { views.syncNow(); };
     folderPicker.beforeShowing = [&views] { views.syncNow(); };
     events.beforeProcessing = [&views] { views.syncNow(); };
+    progress.beforeRunning = [&views] { views.syncNow(); };
     modal.runLoop = [&views](Form& form) { views.runModal(form); };
     timers.deliver = [&views](const std::function<void()>& tick) { views.deliver(tick); };
+    background.deliver = [&views](const std::function<void()>& finished) {
+        views.deliver(finished);
+    };
 }
 
 Services QtServiceSet::bundle()
 {
-    return Services{messages, folderPicker, clipboard, timers, screen,
-                    files,    pictures,     events,    modal};
+    return Services{messages, folderPicker, clipboard, timers,   screen,    files,
+                    pictures, events,       modal,     progress, background};
 }
 
 } // namespace tavro::desktop

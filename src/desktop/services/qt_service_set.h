@@ -1,13 +1,16 @@
 #pragma once
 
+#include "services/qt_background_work.h"
 #include "services/qt_clipboard.h"
 #include "services/qt_dialogs.h"
 #include "services/qt_event_loop.h"
+#include "services/qt_progress.h"
 #include "services/qt_screen.h"
 #include "services/qt_timers.h"
 
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
+#include "platform/worker_pool.h"
 
 namespace tavro::desktop {
 
@@ -18,6 +21,7 @@ class ViewManager;
 struct QtServiceSet
 {
     QtServiceSet(const QString& workingDirectory, const QString& executableDirectory);
+    ~QtServiceSet();
 
     // Dialogs, pending events, modal showing and timer ticks go through the views.
     void connectTo(ViewManager& views);
@@ -29,9 +33,12 @@ struct QtServiceSet
     QtTimers timers;
     QtScreen screen;
     LocalFileSystem files;
-    ImageFileLoader pictures;
+    WorkerPool workers;
+    ImageFileLoader pictures{files, workers};
     QtEventPump events;
     QtModalHost modal;
+    QtProgress progress;
+    QtBackgroundWork background{workers};
 };
 
 } // namespace tavro::desktop

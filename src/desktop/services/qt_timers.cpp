@@ -10,7 +10,7 @@ QtTimers::~QtTimers()
         delete entry.timer;
 }
 
-void QtTimers::start(const void* key, int intervalMs, std::function<void()> onTick)
+void QtTimers::start(quint64 key, int intervalMs, std::function<void()> onTick)
 {
     stop(key);
     auto* timer = new QTimer(this);
@@ -20,7 +20,7 @@ void QtTimers::start(const void* key, int intervalMs, std::function<void()> onTi
     timer->start();
 }
 
-void QtTimers::stop(const void* key)
+void QtTimers::stop(quint64 key)
 {
     auto found = timers_.find(key);
     if (found == timers_.end())
@@ -31,7 +31,7 @@ void QtTimers::stop(const void* key)
     timers_.erase(found);
 }
 
-void QtTimers::tick(const void* key)
+void QtTimers::tick(quint64 key)
 {
     auto found = timers_.find(key);
     if (found == timers_.end() || found->second.ticking)

@@ -17,9 +17,9 @@ class QtTimers : public QObject, public TimerService
 public:
     ~QtTimers() override;
 
-    void start(const void* key, int intervalMs, std::function<void()> onTick) override;
-    void stop(const void* key) override;
-    bool isRunning(const void* key) const { return timers_.count(key) != 0; }
+    void start(quint64 key, int intervalMs, std::function<void()> onTick) override;
+    void stop(quint64 key) override;
+    bool isRunning(quint64 key) const { return timers_.count(key) != 0; }
 
     // Runs one tick as a user event (the program finishes the event after it).
     std::function<void(const std::function<void()>&)> deliver;
@@ -31,9 +31,9 @@ private:
         std::function<void()> onTick;
         bool ticking = false;
     };
-    void tick(const void* key);
+    void tick(quint64 key);
 
-    std::map<const void*, Entry> timers_;
+    std::map<quint64, Entry> timers_;
 };
 
 } // namespace tavro::desktop

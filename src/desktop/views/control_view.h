@@ -2,11 +2,17 @@
 
 #include "views/view_context.h"
 
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
 class QWidget;
 
 namespace tavro::desktop {
 
-// The widget that shows one control and forwards what the user does to it.
+// The widget that shows one control and forwards what the user does to it. Pointer
+// input goes to the window's gesture component; the view only says which control lies
+// under a point of its widget and where that point lies on it.
 class ControlView
 {
 public:
@@ -22,8 +28,19 @@ public:
     virtual QWidget* childHost() { return nullptr; }
     // Widgets that take their place, size and visibility from the state themselves.
     virtual bool placesItself() const { return false; }
-    // Widgets that pass keys to their controls themselves.
-    virtual bool forwardsOwnKeys() const { return false; }
+
+    // The control under `pixel` of the widget; `hit` is the widget (this view's or one of
+    // its children) found there. By default the view's own control.
+    virtual Control* elementAt(QPoint pixel, const QWidget* hit) const;
+    // `pixel` of the widget in `element`'s own coordinates, twips.
+    virtual QPointF localTwips(const Control& element, QPointF pixel) const;
+    // The control that has the keyboard focus when `focus` (this view's widget or one of
+    // its children) has it. By default the view's own control.
+    virtual Control* focusedControl(const QWidget* focus) const;
+
+    // A sharper rendition of pictures from `source` has arrived: widgets showing one
+    // repaint.
+    virtual void pictureArrived(const QString& source) { Q_UNUSED(source); }
 
     const ControlBinding& binding() const { return binding_; }
 

@@ -1,31 +1,29 @@
 #include "views/form_client_area.h"
 
 #include "views/control_view_factory.h"
+#include "views/drag_outline.h"
 #include "views/input_codes.h"
-#include "views/widgets/canvas_control_view.h"
+#include "views/widgets/surface_canvas.h"
 
 #include "platform/controls.h"
-#include "sheet/sheet_window.h"
+#include "platform/painted_surface.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tavro::desktop {
 namespace {
 
-// The sheet of the sheet window, drawn by its own canvas.
-bool isSheet(const Form& form, const Control& control)
+// Everything inside a painted surface belongs to the surface's canvas.
+bool liesInSurface(Form& form, const Control& control)
 {
-    const auto* sheet = dynamic_cast<const SheetWindow*>(&form);
-    return sheet && &control == &sheet->Picture1;
-}
-
-// Elements inside the sheet belong to the canvas.
-bool liesInSheet(const Form& form, const Control& control)
-{
+    const PaintedSurface* surface = form.paintedSurface();
+    if (!surface)
+        return false;
     for (const Control* container = control.container(); container;
          container = container->container()) {
-        if (isSheet(form, *container))
+        if (container == &surface->surfaceControl())
             return true;
     }
     return false;
@@ -41,21 +39,17 @@ FormClientArea::FormClientArea(ViewContext& context, QWidget* parent)
 
 ControlView* FormClientArea::viewFor(Form& form, Control& control)
 {
-    auto found = views_.find(&control);
-    if (found != views_.end()) {
-        // An element destroyed and another made at the same address is a new control.
-        if (found->second->binding().control() == &control)
-            return found->second;
-        remove(found->second);
-        views_.erase(found);
-    }
+    auto found = views_.find(control.id());
+    if (found != views_.end())
+        return found->second;
     ControlView* view = nullptr;
-    if (isSheet(form, control))
-        view = new CanvasControlView(context_, static_cast<SheetWindow&>(form), this);
+    PaintedSurface* surface = form.paintedSurface();
+    if (surface && &control == &surface->surfaceControl())
+        view = new SurfaceCanvas(context_, *surface, this);
     else
         view = createControlView(context_, control, this);
     if (view) {
-        views_[&control] = view;
+        views_[control.id()] = view;
         byWidget_[view->widget()] = view;
     }
     return view;
@@ -78,7 +72,7 @@ void FormClientArea::place(Form& form, Control& control, ControlView& view)
 {
     QWidget* host = this;
     if (Control* container = control.container()) {
-        auto found = views_.find(container);
+        auto found = views_.find(container->id());
         if (found != views_.end() && found->second->childHost())
             host = found->second->childHost();
     }
@@ -104,8 +98,10 @@ bool FormClientArea::backdropChanged(const Form& form)
     const TwipsScale scale = TwipsScale::of(form);
     std::vector<QLine> lines;
     for (const Control* control : form.controls()) {
-        const auto* line = dynamic_cast<const Line*>(control);
-        if (line && line->isVisible() && !line->container())
+        if (control->kind() != ControlKind::Line)
+            continue;
+        const auto* line = static_cast<const Line*>(control);
+        if (line->isVisible() && !line->container())
             lines.emplace_back(scale.pixelPoint(line->x1(), line->y1()),
                                scale.pixelPoint(line->x2(), line->y2()));
     }
@@ -137,13 +133,13 @@ bool FormClientArea::backdropChanged(const Form& form)
 void FormClientArea::syncFromState(Form& form)
 {
     const bool repaint = backdropChanged(form);
-    std::map<Control*, ControlView*> live;
+    std::map<ObjectId, ControlView*> live;
     std::vector<std::pair<Control*, ControlView*>> shown;
     for (Control* control : form.controls()) {
-        if (liesInSheet(form, *control))
+        if (liesInSurface(form, *control))
             continue;
         if (ControlView* view = viewFor(form, *control)) {
-            live[control] = view;
+            live[control->id()] = view;
             shown.emplace_back(control, view);
         }
     }
@@ -171,6 +167,14 @@ void FormClientArea::syncFromState(Form& form)
     restack(light);
     if (repaint)
         update();
+    if (outline_ && !dragsFromHere())
+        outline_->hide();
+}
+
+void FormClientArea::pictureArrived(const QString& source)
+{
+    for (const auto& [id, view] : views_)
+        view->pictureArrived(source);
 }
 
 void FormClientArea::restack(const std::vector<QWidget*>& order)
@@ -233,71 +237,147 @@ void FormClientArea::paintEvent(QPaintEvent*)
     }
 }
 
-void FormClientArea::deliverToForm(const std::function<void(Form&)>& event)
+GestureComposer* FormClientArea::gestures() const
 {
-    context_.deliver([&] {
-        if (Form* form = context_.form())
-            event(*form);
-    });
+    Form* form = context_.form();
+    return form ? &form->host().gestures() : nullptr;
+}
+
+ElementHandle FormClientArea::elementAt(QPointF point) const
+{
+    Form* form = context_.form();
+    if (!form || !rect().contains(point.toPoint()))
+        return {};
+    const QWidget* hit = childAt(point.toPoint());
+    ControlView* view = controlViewOf(hit);
+    if (!view)
+        return ElementHandle::of(*form);
+    const Control* control = view->elementAt(view->widget()->mapFrom(this, point.toPoint()), hit);
+    // A disabled control takes no mouse: its window does.
+    if (!control || !control->isEnabled())
+        return ElementHandle::of(*form);
+    return ElementHandle::of(*control);
+}
+
+QPointF FormClientArea::toElement(const ElementHandle& element, QPointF point) const
+{
+    Form* form = context_.form();
+    Control* control = form ? element.resolveControl(form->host()) : nullptr;
+    ControlView* view = control ? viewShowing(*control) : nullptr;
+    if (!view)
+        return context_.scale().twipsAt(point);
+    return view->localTwips(*control, view->widget()->mapFrom(this, point));
+}
+
+ControlView* FormClientArea::viewShowing(const Control& control) const
+{
+    for (const Control* shown = &control; shown; shown = shown->container()) {
+        auto found = views_.find(shown->id());
+        if (found != views_.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+ElementHandle FormClientArea::focusOf(const QWidget* focus) const
+{
+    Form* form = context_.form();
+    if (!form)
+        return {};
+    const ControlView* view = controlViewOf(focus);
+    const Control* control = view ? view->focusedControl(focus) : nullptr;
+    return control ? ElementHandle::of(*control) : ElementHandle::of(*form);
+}
+
+bool FormClientArea::dragsFromHere() const
+{
+    Form* form = context_.form();
+    const Control* source = form ? form->host().dragSource() : nullptr;
+    return source && &source->form() == form;
+}
+
+void FormClientArea::pointerInput(QWidget* receiver, const QMouseEvent& event)
+{
+    GestureComposer* composer = gestures();
+    if (!composer)
+        return;
+    const QPointF point =
+        receiver == this ? event.position() : receiver->mapTo(this, event.position());
+    const QPoint global = event.globalPosition().toPoint();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        pressGlobal_ = global;
+        composer->press(*this, point, buttonCode(event.button()),
+                        event.type() == QEvent::MouseButtonDblClick);
+        break;
+    case QEvent::MouseMove:
+        if (!composer->isDragging())
+            composer->move(*this, point, buttonsCode(event.buttons()));
+        // The outline shows from the move that began the drag on.
+        if (dragsFromHere())
+            followDrag(global);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (composer->isDragging() && !(event.buttons() & Qt::LeftButton)) {
+            dropAt(global);
+            break;
+        }
+        composer->release(*this, point, buttonCode(event.button()), buttonsCode(event.buttons()));
+        break;
+    default:
+        break;
+    }
+}
+
+void FormClientArea::followDrag(QPoint globalPointer)
+{
+    const Control* source = context_.form() ? context_.form()->host().dragSource() : nullptr;
+    if (!source)
+        return;
+    if (!outline_)
+        outline_ = new DragOutline(this);
+    // The outline keeps the point grabbed at the press under the pointer.
+    const QPointF corner = positionInWindow(*source);
+    const QRect box =
+        context_.scale().pixelRect(corner.x(), corner.y(), source->width(), source->height());
+    outline_->showAt(box.translated(globalPointer - pressGlobal_));
+}
+
+void FormClientArea::dropAt(QPoint globalPointer)
+{
+    GestureComposer* composer = gestures();
+    if (outline_)
+        outline_->hide();
+    // The drop lands on whatever window of the program lies under the pointer.
+    FormClientArea* target = nullptr;
+    for (QObject* under = QApplication::widgetAt(globalPointer); under && !target;
+         under = under->parent())
+        target = qobject_cast<FormClientArea*>(under);
+    if (target)
+        composer->drop(*target, target->mapFromGlobal(QPointF(globalPointer)));
+    else
+        composer->dropOutside();
 }
 
 void FormClientArea::mousePressEvent(QMouseEvent* event)
 {
-    afterDoubleClick_ = false;
-    const int button = buttonCode(event->button());
-    const TwipsScale scale = context_.scale();
-    const double x = scale.twipsX(event->position().x());
-    const double y = scale.twipsY(event->position().y());
-    deliverToForm([=](Form& form) {
-        if (form.on.mouseDown)
-            form.on.mouseDown(button, x, y);
-    });
+    pointerInput(this, *event);
 }
 
 void FormClientArea::mouseMoveEvent(QMouseEvent* event)
 {
-    const int buttons = buttonsCode(event->buttons());
-    const TwipsScale scale = context_.scale();
-    const double x = scale.twipsX(event->position().x());
-    const double y = scale.twipsY(event->position().y());
-    deliverToForm([=](Form& form) {
-        if (form.on.mouseMove)
-            form.on.mouseMove(buttons, x, y);
-    });
+    pointerInput(this, *event);
 }
 
 void FormClientArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int button = buttonCode(event->button());
-    const TwipsScale scale = context_.scale();
-    const double x = scale.twipsX(event->position().x());
-    const double y = scale.twipsY(event->position().y());
-    const bool click =
-        event->button() == Qt::LeftButton && !afterDoubleClick_ && rect().contains(event->pos());
-    afterDoubleClick_ = false;
-    deliverToForm([=](Form& form) {
-        if (form.on.mouseUp)
-            form.on.mouseUp(button, x, y);
-    });
-    if (click) {
-        deliverToForm([](Form& form) {
-            if (form.on.click)
-                form.on.click();
-        });
-    }
+    pointerInput(this, *event);
 }
 
 void FormClientArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        mousePressEvent(event);
-        return;
-    }
-    afterDoubleClick_ = true;
-    deliverToForm([](Form& form) {
-        if (form.on.dblClick)
-            form.on.dblClick();
-    });
+    pointerInput(this, *event);
 }
 
 } // namespace tavro::desktop

@@ -2,7 +2,10 @@
 
 #include "views/control_view.h"
 
+#include "platform/gesture_composer.h"
+
 #include <QLine>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -10,18 +13,37 @@
 
 namespace tavro::desktop {
 
+class DragOutline;
+
 // The client area of a window: its back colour, lines and run-time drawing, one widget
-// per control in stacking order, and the mouse on the window's own background.
-class FormClientArea : public QWidget
+// per control in stacking order (a painted surface draws the elements lying on it), and
+// the window's pointer input. Mouse input from any of its widgets comes here and goes to
+// the gesture component, with this area as the space that hit-tests and converts
+// points (client-area pixels).
+class FormClientArea : public QWidget, public PointerSpace
 {
+    Q_OBJECT
+
 public:
     FormClientArea(ViewContext& context, QWidget* parent);
 
     void syncFromState(Form& form);
+    void pictureArrived(const QString& source);
 
     // The view of the control whose widget holds `widget`, if any.
     ControlView* controlViewOf(const QWidget* widget) const;
     ControlView* controlViewOf(const QString& name, int index = -1) const;
+
+    // The control in focus while `focus`, a widget of this area, has the keyboard focus;
+    // the window itself when none is.
+    ElementHandle focusOf(const QWidget* focus) const;
+
+    // Mouse input that `receiver`, this area or a widget in it, got from the toolkit.
+    void pointerInput(QWidget* receiver, const QMouseEvent& event);
+
+    // PointerSpace
+    ElementHandle elementAt(QPointF point) const override;
+    QPointF toElement(const ElementHandle& element, QPointF point) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,21 +54,27 @@ protected:
 
 private:
     ControlView* viewFor(Form& form, Control& control);
+    // The view that shows `control` or the surface it lies on.
+    ControlView* viewShowing(const Control& control) const;
     void place(Form& form, Control& control, ControlView& view);
     void remove(ControlView* view);
     void restack(const std::vector<QWidget*>& order);
-    void deliverToForm(const std::function<void(Form&)>& event);
     bool backdropChanged(const Form& form);
+    GestureComposer* gestures() const;
+    bool dragsFromHere() const;
+    void followDrag(QPoint globalPointer);
+    void dropAt(QPoint globalPointer);
 
     ViewContext& context_;
-    std::map<Control*, ControlView*> views_;
+    std::map<ObjectId, ControlView*> views_; // by control id
     std::map<const QWidget*, ControlView*> byWidget_;
     std::vector<QWidget*> stacking_;
-    bool afterDoubleClick_ = false;
     int backColour_ = -2;
     // What the background showed when last painted: lines and run-time drawing.
     std::vector<QLine> lines_;
     QString surfaceKey_;
+    QPointer<DragOutline> outline_;
+    QPoint pressGlobal_; // where the last press was, for the drag outline
 };
 
 } // namespace tavro::desktop

@@ -85,6 +85,12 @@ void FormView::deliver(const std::function<void()>& event)
         deliver_(event);
 }
 
+void FormView::pointerInput(QWidget* receiver, const QMouseEvent& event)
+{
+    if (onScreen_ && form_)
+        client_->pointerInput(receiver, event);
+}
+
 void FormView::detach()
 {
     form_ = nullptr;
@@ -295,23 +301,17 @@ bool FormView::eventFilter(QObject* watched, QEvent* event)
 
 void FormView::keyPressed(QWidget* receiver, const QKeyEvent& event)
 {
+    if (!onScreen_)
+        return;
     const std::optional<int> key = keyCodeOf(event.key());
     const std::optional<int> character = charCodeOf(event);
-    ControlView* focused = client_->controlViewOf(receiver);
-    const bool toForm = form_->previewsKeys() || !focused;
-    deliver([&] {
-        // The window sees the key first where it previews keys, then the control.
-        if (key && toForm && form_)
-            form_->userKeyDown(*key);
-        if (!focused || focused->forwardsOwnKeys() || !form_)
-            return;
-        Control* control = focused->binding().control();
-        if (key && control && control->on.keyDown)
-            control->on.keyDown(*key);
-        control = focused->binding().control();
-        if (character && control && control->on.keyPress)
-            control->on.keyPress(*character);
-    });
+    const ElementHandle focus = client_->focusOf(receiver);
+    GestureComposer& gestures = form_->host().gestures();
+    if (key)
+        gestures.keyDown(focus, *key);
+    // Our text inputs are line edits, which take the typed character in themselves.
+    if (character && form_)
+        gestures.typed(focus, *character, true);
 }
 
 } // namespace tavro::desktop

@@ -34,6 +34,7 @@ public:
     Form* form() const override { return form_; }
     TwipsScale scale() const override { return scale_; }
     void deliver(const std::function<void()>& event) override;
+    void pointerInput(QWidget* receiver, const QMouseEvent& event) override;
 
     // The form has been destroyed: from now on the view neither reads nor forwards.
     void detach();

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class QMouseEvent;
+class QWidget;
+
 namespace tavro {
 class Control;
 class Form;
@@ -21,10 +24,12 @@ public:
     virtual TwipsScale scale() const = 0;
     // Runs one user event on the core and finishes it.
     virtual void deliver(const std::function<void()>& event) = 0;
+    // Mouse input that `receiver`, a widget of the window, got from the toolkit.
+    virtual void pointerInput(QWidget* receiver, const QMouseEvent& event) = 0;
 };
 
-// How a widget reaches its control. An element of a control array may be destroyed
-// while its widget still exists; the binding then yields nothing.
+// How a widget reaches its control, by the control's id. An element of a control
+// array may be destroyed while its widget still exists; the binding then yields nothing.
 class ControlBinding
 {
 public:
@@ -32,6 +37,7 @@ public:
 
     Control* control() const;
     template <class T> T* as() const { return static_cast<T*>(control()); }
+    ObjectId id() const { return id_; }
     const QString& name() const { return name_; }
     int index() const { return index_; }
     ViewContext& context() const { return *context_; }
@@ -41,7 +47,7 @@ public:
 
 private:
     ViewContext* context_;
-    Control* control_;
+    ObjectId id_;
     QString name_;
     int index_;
 };

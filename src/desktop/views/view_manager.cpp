@@ -1,12 +1,12 @@
 #include "views/view_manager.h"
 
+#include "views/form_client_area.h"
 #include "views/form_view.h"
 
 #include "app/application.h"
 
 #include <QEventLoop>
 
-#include <algorithm>
 #include <exception>
 
 namespace tavro::desktop {
@@ -17,21 +17,26 @@ ViewManager::ViewManager(Application& app) : app_(app)
     syncTimer_.setInterval(0);
     QObject::connect(&syncTimer_, &QTimer::timeout, [this] { syncNow(); });
     app_.setChangeListener([this] { stateChanged(); });
+    app_.pictureStore().setArrivalListener(
+        [this](const QString& source) { pictureArrived(source); });
+    // Each event the gesture component makes of raw input is one user event.
+    app_.gestures().setDispatch([this](const std::function<void()>& event) { deliver(event); });
 }
 
 ViewManager::~ViewManager()
 {
     app_.setChangeListener(nullptr);
+    app_.pictureStore().setArrivalListener(nullptr);
+    app_.gestures().setDispatch(nullptr);
     for (auto& [form, view] : views_) {
         view->detach();
         delete view;
     }
 }
 
-bool ViewManager::isLoaded(const Form* form) const
+bool ViewManager::isLoaded(ObjectId formId) const
 {
-    const std::vector<Form*> loaded = app_.loadedForms();
-    return std::find(loaded.begin(), loaded.end(), form) != loaded.end();
+    return app_.loadedFormById(formId) != nullptr;
 }
 
 void ViewManager::dropViewsOfDestroyedForms()
@@ -64,6 +69,12 @@ void ViewManager::stateChanged()
         syncTimer_.start();
 }
 
+void ViewManager::pictureArrived(const QString& source)
+{
+    for (const auto& [id, view] : views_)
+        view->clientArea()->pictureArrived(source);
+}
+
 void ViewManager::syncNow()
 {
     if (syncing_)
@@ -73,7 +84,7 @@ void ViewManager::syncNow()
     dropViewsOfDestroyedForms();
     if (!app_.hasEnded()) {
         for (Form* form : app_.loadedForms()) {
-            FormView*& view = views_[form];
+            FormView*& view = views_[form->id()];
             if (!view)
                 view = new FormView(
                     *form, [this](const std::function<void()>& event) { deliver(event); }, true);
@@ -100,8 +111,10 @@ void ViewManager::deliver(const std::function<void()>& event)
 void ViewManager::runModal(Form& form)
 {
     syncNow();
-    auto showing = [this, &form] {
-        return !app_.hasEnded() && isLoaded(&form) && form.isVisible();
+    const ObjectId formId = form.id();
+    auto showing = [this, formId] {
+        const Form* shown = app_.hasEnded() ? nullptr : app_.loadedFormById(formId);
+        return shown && shown->isVisible();
     };
     if (!showing())
         return;
@@ -118,7 +131,7 @@ void ViewManager::runModal(Form& form)
 
 FormView* ViewManager::viewOf(const Form& form) const
 {
-    auto found = views_.find(&form);
+    auto found = views_.find(form.id());
     return found == views_.end() ? nullptr : found->second;
 }
 

@@ -6,6 +6,8 @@
 #include <list>
 #include <map>
 
+#include "platform/control.h"
+
 namespace tavro {
 class Application;
 class Form;
@@ -41,11 +43,12 @@ public:
 
 private:
     void stateChanged();
+    void pictureArrived(const QString& source);
     void dropViewsOfDestroyedForms();
-    bool isLoaded(const Form* form) const;
+    bool isLoaded(ObjectId formId) const;
 
     Application& app_;
-    std::map<const Form*, FormView*> views_;
+    std::map<ObjectId, FormView*> views_; // by form id
     std::list<std::function<void()>> watchers_;
     QTimer syncTimer_;
     int eventDepth_ = 0;

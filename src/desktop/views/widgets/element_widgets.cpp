@@ -54,6 +54,12 @@ void ImageElementWidget::syncFromState(Control& control)
     update();
 }
 
+void ImageElementWidget::pictureArrived(const QString& source)
+{
+    if (picture_.source() == source)
+        update();
+}
+
 void ImageElementWidget::paintEvent(QPaintEvent*)
 {
     const auto* image = binding().as<ImageElement>();
@@ -82,6 +88,12 @@ void PictureBoxWidget::syncFromState(Control& control)
     update();
 }
 
+void PictureBoxWidget::pictureArrived(const QString& source)
+{
+    if (picture_.source() == source)
+        update();
+}
+
 void PictureBoxWidget::paintEvent(QPaintEvent*)
 {
     const auto* box = binding().as<PictureBox>();
@@ -89,12 +101,7 @@ void PictureBoxWidget::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(box->backColor()));
-    if (!box->picture().isNull()) {
-        const QSize natural = box->picture().naturalSize();
-        const QImage pixels = box->picture().displayImage(natural);
-        if (!pixels.isNull())
-            painter.drawImage(QRect(QPoint(0, 0), natural), pixels);
-    }
+    paintPictureBoxPicture(painter, *box);
     if (!box->drawing().isNull())
         painter.drawImage(QPoint(0, 0), box->drawing());
     if (box->hasBorder()) {

@@ -40,6 +40,7 @@ class ImageElementWidget : public PaintedControlWidget
 public:
     ImageElementWidget(ViewContext& context, Control& control, QWidget* parent);
     void syncFromState(Control& control) override;
+    void pictureArrived(const QString& source) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +57,7 @@ class PictureBoxWidget : public PaintedControlWidget
 public:
     PictureBoxWidget(ViewContext& context, Control& control, QWidget* parent);
     void syncFromState(Control& control) override;
+    void pictureArrived(const QString& source) override;
     QWidget* childHost() override { return this; }
 
 protected:

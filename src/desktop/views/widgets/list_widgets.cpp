@@ -46,6 +46,10 @@ void FileListWidget::syncFromState(Control& control)
     const auto& list = static_cast<const FileList&>(control);
     syncing_ = true;
     applyTextLook(*this, list, binding().context().scale(), QPalette::Base, QPalette::Text);
+    const auto mode = list.multiSelect() ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection;
+    if (selectionMode() != mode)
+        setSelectionMode(mode);
     if (list.items() != items_) {
         items_ = list.items();
         clear();

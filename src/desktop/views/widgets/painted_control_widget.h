@@ -6,9 +6,9 @@
 
 namespace tavro::desktop {
 
-// A control drawn by the program itself (labels, image elements, picture boxes). Mouse
-// events reach the control in the toolkit's order: down, up, click; a second press in
-// quick succession is a double-click followed by its up.
+// A control drawn by the program itself (labels, image elements, picture boxes). Its
+// mouse input goes to the window's gesture component, which makes the toolkit's events
+// of it.
 class PaintedControlWidget : public QWidget, public ControlView
 {
 public:
@@ -21,9 +21,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    bool afterDoubleClick_ = false;
 };
 
 } // namespace tavro::desktop

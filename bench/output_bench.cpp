@@ -1,0 +1,135 @@
+// Output benchmark: places the corpus photos 18 times over (1,008 tiles) on a
+// 1920 x 1080 screen with the sheet window maximised, then times the album capture, the
+// sheet export (capture and file) and the single-picture export of a 12-megapixel photo,
+// each ROUNDS times, and prints the medians and the peak memory.
+//
+//   output_bench CORPUS_DIR OUTPUT_DIR [ROUNDS]
+
+#include "scenario_runner.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "output/album_surface_window.h"
+#include "output/full_resolution.h"
+#include "output/picture_saving.h"
+#include "output/sheet_capture.h"
+#include "platform/picture_store.h"
+#include "sheet/sheet_window.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace tavro;
+
+namespace {
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The median of `rounds` runs of `step`, in milliseconds.
+double medianMs(int rounds, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QString placementScenario(int files, int repeat)
+{
+    QStringList indexes;
+    for (int i = 0; i < files; ++i)
+        indexes << QString::number(i);
+    QString text = QStringLiteral("screen 1920 1080 15 15\nlaunch\n");
+    for (int i = 0; i < repeat; ++i)
+        text +=
+            QStringLiteral("select Form1.File1 %1\nclick Form1.Command7\n").arg(indexes.join(' '));
+    return text + QStringLiteral("windowstate Form2 2\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: output_bench CORPUS_DIR OUTPUT_DIR [ROUNDS]\n");
+        return 2;
+    }
+    const QString corpus = QDir(arguments[1]).absolutePath();
+    const QString output = QDir(arguments[2]).absolutePath();
+    const int rounds = arguments.size() > 3 ? std::max(1, arguments[3].toInt()) : 5;
+    QDir().mkpath(output);
+
+    QString nothing;
+    QTextStream quiet(&nothing);
+    script::ScenarioRunner runner(quiet, corpus);
+    const int files = QDir(corpus).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
+    QString error;
+    if (runner.run(placementScenario(files, 18), &error) != 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    Application& app = runner.application();
+    SheetWindow& sheet = app.sheetWindow();
+    std::printf("Placed %d photos: sheet %.0f x %.0f pixels, peak %ld MB\n",
+                int(app.mainWindow().maxid), sheet.Picture1.width() / 15,
+                sheet.Picture1.height() / 15, peakMegabytes());
+
+    const double album = medianMs(rounds, [&] { captureSheet(app, CaptureVariant::Album); });
+    const Picture albumPicture = app.albumSurface().Picture1.picture();
+    const QSize albumSize = albumPicture.naturalSize();
+    std::printf("Album capture:           %7.1f ms (target under 100 ms), %d x %d pixels, peak "
+                "%ld MB\n",
+                album, albumSize.width(), albumSize.height(), peakMegabytes());
+    // What the first showing at natural size, or an export, of the album adds: the picture
+    // store lets go of what an earlier round made, so that each round makes it afresh.
+    PictureStore& store = app.pictureStore();
+    const double albumPixels = medianMs(rounds, [&] {
+        store.forget(albumPicture.renditionKey());
+        fullResolution(app, albumPicture);
+    });
+    std::printf("Album's full pixels:     %7.1f ms, peak %ld MB\n", albumPixels, peakMegabytes());
+
+    const QString sheetFile = output + QStringLiteral("/sheet.bmp");
+    const double sheetExport = medianMs(rounds, [&] {
+        captureSheet(app, CaptureVariant::SheetExport);
+        const Picture captured = app.albumSurface().Picture1.picture();
+        savePictureFile(
+            app, [&] { return fullResolution(app, captured); }, sheetFile);
+    });
+    std::printf("Sheet export with file:  %7.1f ms (target under 300 ms), peak %ld MB\n",
+                sheetExport, peakMegabytes());
+
+    const Picture photo = sheet.Imagex.at(1).picture();
+    const QString photoFile = output + QStringLiteral("/photo.bmp");
+    const double single = medianMs(rounds, [&] {
+        store.forget(photo.renditionKey());
+        savePictureFile(
+            app, [&] { return fullResolution(app, photo); }, photoFile);
+    });
+    std::printf("Single-picture export:   %7.1f ms (target under 400 ms), %d x %d pixels, peak "
+                "%ld MB\n",
+                single, photo.naturalSize().width(), photo.naturalSize().height(), peakMegabytes());
+    return 0;
+}

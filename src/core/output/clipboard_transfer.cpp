@@ -1,0 +1,106 @@
+#include "clipboard_transfer.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "output/full_resolution.h"
+#include "output/viewer_picture.h"
+#include "sheet/sheet_window.h"
+#include "viewer/tile_pictures.h"
+#include "viewer/viewer_window.h"
+
+namespace tavro {
+namespace {
+
+const QString MessageTitle = QStringLiteral("メッセージ");
+
+// The picture replaces what the clipboard held, unless it cannot be had.
+void copyPicture(Application& app, const Picture& picture)
+{
+    FullResolution full;
+    Picture copy;
+    app.services().progress.run(QStringLiteral("画像を準備しています。しばらくお待ちください。"),
+                                [&] {
+                                    full = fullResolution(app, picture);
+                                    copy = Picture::fromImage(full.image, picture.source());
+                                });
+    if (copy.isNull()) {
+        app.message(full.problem, MessageTitle);
+        return;
+    }
+    Clipboard& clipboard = app.services().clipboard;
+    clipboard.clear();
+    clipboard.setPicture(copy);
+}
+
+void copySelectedTile(Application& app)
+{
+    const Picture picture = selectedTilePicture(app);
+    if (picture.isNull()) {
+        app.message(QStringLiteral("クリップボードへ転送したい画像をダブルクリックして\n"
+                                   "選択してから実行してください。"),
+                    MessageTitle);
+        return;
+    }
+    copyPicture(app, picture);
+}
+
+// The window's caption bar goes above the screen's edge for the capture.
+void liftSheetWindow(Application& app)
+{
+    SheetWindow& sheet = app.sheetWindow();
+    if (sheet.windowState() == WindowState::Maximized) {
+        const ScreenGeometry screen = app.services().screen.geometry();
+        sheet.setWindowState(WindowState::Normal);
+        sheet.setHeight(screen.heightTwips() - 1);
+        sheet.setWidth(screen.widthTwips());
+        sheet.setLeft(0);
+    }
+    sheet.setTop(0);
+    sheet.setTop(sheet.top() - ScreenCaptureLift);
+    app.services().events.processPendingEvents();
+    if (app.hasEnded() || !app.isLoaded(2))
+        return;
+    app.message(QStringLiteral("表示中の画面の画像一覧表をクリップボードに取込みますので OK "
+                               "をクリックした後に\n"
+                               "「Ctrl」キーと「PrintScreen」キーを同時に押して下さい。"));
+    if (app.hasEnded() || !app.isLoaded(2))
+        return;
+    app.sheetWindow().bringToFront();
+    app.sheetWindow().Timer1.setEnabled(true);
+}
+
+} // namespace
+
+void sendToClipboard(Application& app, int entry)
+{
+    app.mainWindow().tickOnly(QStringLiteral("clip11"), entry);
+    switch (entry) {
+    case 0:
+        copySelectedTile(app);
+        break;
+    case 1:
+        if (hasViewerPicture(app))
+            copyPicture(app, viewerPicture(app));
+        break;
+    case 2:
+        liftSheetWindow(app);
+        break;
+    default:
+        break;
+    }
+}
+
+void takeFromClipboard(Application& app)
+{
+    const Picture picture = app.services().clipboard.picture();
+    if (picture.isNull()) {
+        app.message(QStringLiteral("クリップボードに画像がありません。"), MessageTitle);
+        return;
+    }
+    ViewerWindow& viewer = app.viewer();
+    viewer.hide();
+    viewer.Image1.setPicture(picture);
+    showViewer(viewer);
+}
+
+} // namespace tavro

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tavro {
+
+class Application;
+
+// "クリップボードへ転送", entry 0, 1 or 2: the selected tile's picture or the viewer's
+// picture onto the clipboard at their own pixel size, or the sheet window lifted for a
+// screen capture that its timer undoes.
+void sendToClipboard(Application& app, int entry);
+// "クリップボードから一枚画像フォームへ取込み": the clipboard's picture into the viewer.
+void takeFromClipboard(Application& app);
+
+} // namespace tavro

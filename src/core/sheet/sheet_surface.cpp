@@ -1,0 +1,31 @@
+#include "sheet_surface.h"
+
+#include "sheet/sheet_renderer.h"
+#include "sheet/sheet_window.h"
+
+namespace tavro {
+
+Control& SheetSurface::surfaceControl() const
+{
+    return sheet_.Picture1;
+}
+
+bool SheetSurface::paints(const Control& control) const
+{
+    return sheet_.liesOnSheet(control);
+}
+
+void SheetSurface::paint(QPainter& painter, const QRectF& surfaceRect,
+                         const TwipsScale& scale) const
+{
+    renderSheet(painter, sheet_, surfaceRect, scale);
+}
+
+Control& SheetSurface::elementAt(QPoint surfacePixel, const TwipsScale& scale) const
+{
+    if (Control* element = lightElementAt(sheet_, surfacePixel, scale))
+        return *element;
+    return sheet_.Picture1;
+}
+
+} // namespace tavro

@@ -1,0 +1,158 @@
+// The driver's scripted answers, its output and its checks of the state and of files.
+
+#include "scenario_runner.h"
+
+#include "picture_expectations.h"
+#include "state_query.h"
+
+#include "app/application.h"
+#include "platform/picture_controls.h"
+#include "platform/picture_store.h"
+#include "platform/text_encoding.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace tavro::script {
+
+std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
+{
+    using Args = const QStringList&;
+    const Stage any = Stage::Any;
+    return {
+        {"answer", "N", 1, 1, any,
+         [](ScenarioRunner& r, Args args) { r.messages_.queueAnswer(r.integer(args[0])); }},
+        {"pick", "PATH", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             r.folderPicker_.queuePick(args[0].isEmpty() ? QString() : r.path(args[0]));
+         }},
+        {"clipboard", "FILE|none", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             if (args[0] == u"none") {
+                 r.clipboard_.clear();
+                 return;
+             }
+             QImageReader reader(r.path(args[0]));
+             reader.setAutoTransform(true);
+             const QImage image = reader.read();
+             if (image.isNull())
+                 throw ScenarioError{QStringLiteral("cannot read picture %1").arg(args[0])};
+             r.clipboard_.setPicture(Picture::fromImage(image, QStringLiteral("clipboard")));
+         }},
+        // As the viewer asks for a picture at the size it draws it (0 0: full resolution).
+        {"rendition", "REF W H [prefetch]", 3, 4, Stage::AfterLaunch,
+         [](ScenarioRunner& r, Args args) {
+             if (args.size() == 4 && args[3] != u"prefetch")
+                 throw ScenarioError{QStringLiteral("usage: rendition REF W H [prefetch]")};
+             const auto& image = r.resolveAs<ImageElement>(args[0], "image element");
+             r.app().pictureStore().request(
+                 image.picture(), QSize(r.integer(args[1]), r.integer(args[2])),
+                 args.size() == 4 ? RenditionPriority::Prefetch : RenditionPriority::Now);
+         }},
+        {"dump", "[REF]", 0, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             const QJsonObject whole = r.state();
+             QJsonValue value = whole;
+             if (!args.isEmpty()) {
+                 r.resolve(args[0]);
+                 const auto found = lookup(whole, args[0]);
+                 if (!found)
+                     throw ScenarioError{QStringLiteral("no element %1").arg(args[0])};
+                 value = *found;
+             }
+             r.out_ << describe(value) << '\n';
+             r.out_.flush();
+         }},
+        {"save-clipboard", "FILE", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             const Picture picture = r.clipboard_.picture();
+             if (picture.isNull())
+                 throw ScenarioError{QStringLiteral("the clipboard holds no picture")};
+             if (!picture.image().save(r.path(args[0]), "PNG"))
+                 throw ScenarioError{QStringLiteral("cannot write %1").arg(args[0])};
+         }},
+        {"render", "FORM FILE", 2, 2, any, [](ScenarioRunner& r, Args args) { r.render(args); }},
+        {"expect", "PATH VALUE", 2, 2, any, [](ScenarioRunner& r, Args args) { r.expect(args); }},
+        {"expect-file", "FILE \"text\"|exists|absent", 2, 2, any,
+         [](ScenarioRunner& r, Args args) { r.expectFile(args); }},
+        {"expect-pixel", "FILE X Y COLOUR [TOLERANCE]", 4, 5, any,
+         [](ScenarioRunner& r, Args args) {
+             expectPixel(r.path(args[0]), args[0], r.integer(args[1]), r.integer(args[2]),
+                         r.integer(args[3]), args.size() == 5 ? r.integer(args[4]) : 0);
+         }},
+        {"expect-picture", "FILE FORMAT W H", 4, 4, any,
+         [](ScenarioRunner& r, Args args) {
+             expectPicture(r.path(args[0]), args[0], args[1], r.integer(args[2]),
+                           r.integer(args[3]));
+         }},
+        {"expect-encoding", "FILE utf-8|shift_jis", 2, 2, any,
+         [](ScenarioRunner& r, Args args) {
+             QFile file(r.path(args[0]));
+             if (!file.open(QIODevice::ReadOnly))
+                 throw ScenarioError{QStringLiteral("cannot read %1").arg(args[0])};
+             const auto decoded = decodeText(file.readAll());
+             const QString found = !decoded ? QStringLiteral("neither")
+                                   : decoded->encoding == TextEncoding::Utf8
+                                       ? QStringLiteral("utf-8")
+                                       : QStringLiteral("shift_jis");
+             if (found != args[1])
+                 throw ScenarioError{
+                     QStringLiteral("expected %1 in %2, found %3").arg(args[0], args[1], found)};
+         }},
+    };
+}
+
+void ScenarioRunner::render(const QStringList& args)
+{
+    const Target target = resolve(args[0]);
+    if (target.control || target.menu)
+        throw ScenarioError{QStringLiteral("%1 is not a window").arg(args[0])};
+    if (!renderer_)
+        throw ScenarioError{QStringLiteral("rendering is not available")};
+    QImage shown = renderer_(*target.form);
+    // What the painters asked of the picture store arrives, and the window repaints.
+    if (background_.runPending() > 0)
+        shown = renderer_(*target.form);
+    if (!shown.save(path(args[1]), "PNG"))
+        throw ScenarioError{QStringLiteral("cannot write %1").arg(args[1])};
+}
+
+void ScenarioRunner::expect(const QStringList& args)
+{
+    // `$HERE` is the scenario's folder, so that full paths can be expected.
+    const QString expected = QString(args[1]).replace(QStringLiteral("$HERE"), workingDirectory_);
+    const auto actual = lookup(state(), args[0]);
+    if (expected == u"absent") {
+        if (actual)
+            throw ScenarioError{QStringLiteral("expected %1 to be absent, found %2")
+                                    .arg(args[0], describe(*actual))};
+        return;
+    }
+    if (!actual)
+        throw ScenarioError{
+            QStringLiteral("expected %1 = %2, found nothing").arg(args[0], expected)};
+    if (!matches(*actual, expected))
+        throw ScenarioError{
+            QStringLiteral("expected %1 = %2, found %3").arg(args[0], expected, describe(*actual))};
+}
+
+void ScenarioRunner::expectFile(const QStringList& args)
+{
+    // A file's existence, or its text (UTF-8 when valid, else Shift_JIS).
+    QFile file(path(args[0]));
+    const bool exists = file.exists();
+    if (args[1] == u"exists" || args[1] == u"absent") {
+        if (exists != (args[1] == u"exists"))
+            throw ScenarioError{QStringLiteral("expected %1 to be %2").arg(args[0], args[1])};
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScenarioError{QStringLiteral("cannot read %1").arg(args[0])};
+    const auto decoded = decodeText(file.readAll());
+    const QString text = decoded ? decoded->text : QString();
+    if (text != args[1])
+        throw ScenarioError{QStringLiteral("expected %1 to hold %2, found %3")
+                                .arg(args[0], describe(args[1]), describe(text))};
+}
+
+} // namespace tavro::script

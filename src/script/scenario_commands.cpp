@@ -1,0 +1,235 @@
+// The driver's commands that set up the run and that are the user's events. Mouse and
+// key events go through the application's gesture component, as the desktop views'
+// events do; the scenario names the element each one reaches.
+
+#include "scenario_runner.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/settings_file.h"
+#include "platform/controls.h"
+#include "platform/gesture_composer.h"
+#include "platform/list_controls.h"
+#include "platform/local_file_system.h"
+#include "sheet/sheet_window.h"
+
+#include <QDir>
+
+#include <limits>
+
+namespace tavro::script {
+namespace {
+
+// The element a scenario line names; points are given in its own coordinates.
+class NamedElementSpace : public PointerSpace
+{
+public:
+    NamedElementSpace(const Form& form, const Control* control)
+        : named_(control ? ElementHandle::of(*control) : ElementHandle::of(form)),
+          width_(control ? control->width() : form.clientWidth()),
+          height_(control ? control->height() : form.clientHeight())
+    {
+    }
+
+    ElementHandle elementAt(QPointF) const override { return named_; }
+    QPointF toElement(const ElementHandle&, QPointF point) const override { return point; }
+    bool isOver(const ElementHandle& element, QPointF point) const override
+    {
+        return element == named_ && point.x() >= 0 && point.y() >= 0 && point.x() < width_ &&
+               point.y() < height_;
+    }
+    bool namesTarget() const override { return true; }
+
+private:
+    ElementHandle named_;
+    Twips width_;
+    Twips height_;
+};
+
+} // namespace
+
+std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
+{
+    using Args = const QStringList&;
+    const Stage setup = Stage::BeforeLaunch;
+    const Stage event = Stage::AfterLaunch;
+    return {
+        {"screen", "W H [TX TY]", 2, 4, setup,
+         [](ScenarioRunner& r, Args args) {
+             if (args.size() == 3)
+                 throw ScenarioError{QStringLiteral("usage: screen W H [TX TY]")};
+             ScreenGeometry geometry;
+             geometry.widthPixels = r.integer(args[0]);
+             geometry.heightPixels = r.integer(args[1]);
+             if (args.size() == 4) {
+                 geometry.twipsPerPixelX = r.number(args[2]);
+                 geometry.twipsPerPixelY = r.number(args[3]);
+             }
+             if (geometry.widthPixels <= 0 || geometry.heightPixels <= 0 ||
+                 geometry.twipsPerPixelX <= 0 || geometry.twipsPerPixelY <= 0)
+                 throw ScenarioError{QStringLiteral("screen sizes must be positive")};
+             r.screen_.setGeometry(geometry);
+         }},
+        {"exedir", "DIR", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) { r.files_->setExecutableDirectory(r.path(args[0])); }},
+        {"configdir", "DIR", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) {
+             SettingsPlaces places = r.app().settingsPlaces();
+             places.userFile =
+                 QDir(r.path(args[0])).filePath(QStringLiteral("tavro/") + SettingsFileName);
+             r.app().setSettingsPlaces(places);
+         }},
+        {"launch", "", 0, 0, Stage::Any,
+         [](ScenarioRunner& r, Args) {
+             if (r.app().hasLaunched())
+                 throw ScenarioError{QStringLiteral("already launched")};
+             r.app().launch();
+         }},
+        // Test hook: the main window's tile count, as if that many tiles had been placed
+        // since the last clear (the placement limit is met without 32767 files).
+        {"set-maxid", "N", 1, 1, event,
+         [](ScenarioRunner& r, Args args) {
+             const int maxid = r.integer(args[0]);
+             if (maxid < 0 || maxid > MaxTileIndex)
+                 throw ScenarioError{QStringLiteral("maxid is 0 to %1").arg(MaxTileIndex)};
+             r.app().mainWindow().maxid = static_cast<int16_t>(maxid);
+         }},
+        {"click", "REF", 1, 1, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (target.menu)
+                 target.menu->userClick();
+             else
+                 r.app().gestures().click(r.handle(target));
+         }},
+        {"dblclick", "REF", 1, 1, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (target.menu)
+                 target.menu->userClick();
+             else
+                 r.app().gestures().doubleClick(r.handle(target));
+         }},
+        {"check", "REF V", 2, 2, event,
+         [](ScenarioRunner& r, Args args) {
+             const int value = r.integer(args[1]);
+             if (value != 0 && value != 1)
+                 throw ScenarioError{QStringLiteral("a check box value is 0 or 1")};
+             r.resolveAs<CheckBox>(args[0], "check box").setValue(value);
+         }},
+        {"text", "REF \"value\"", 2, 2, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (auto* box = dynamic_cast<TextBox*>(target.control))
+                 box->setText(args[1]);
+             else if (auto* combo = dynamic_cast<ComboBox*>(target.control))
+                 combo->setText(args[1]);
+             else
+                 throw ScenarioError{QStringLiteral("%1 takes no text").arg(args[0])};
+         }},
+        {"select", "REF i j ...", 1, std::numeric_limits<qsizetype>::max(), event,
+         [](ScenarioRunner& r, Args args) {
+             QList<int> indexes;
+             for (const QString& token : args.mid(1))
+                 indexes.append(r.integer(token));
+             r.resolveAs<FileList>(args[0], "file list").setSelected(indexes);
+         }},
+        {"folder", "REF PATH", 2, 2, event,
+         [](ScenarioRunner& r, Args args) {
+             r.resolveAs<FolderList>(args[0], "folder list").setPath(r.path(args[1]));
+         }},
+        {"drive", "REF NAME", 2, 2, event,
+         [](ScenarioRunner& r, Args args) {
+             r.resolveAs<DriveList>(args[0], "drive list").setDrive(args[1]);
+         }},
+        {"mousedown", "REF B X Y", 4, 4, event,
+         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mousedown"), args); }},
+        {"mousemove", "REF B X Y", 4, 4, event,
+         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mousemove"), args); }},
+        {"mouseup", "REF B X Y", 4, 4, event,
+         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mouseup"), args); }},
+        {"drop", "REF X Y", 1, 3, event,
+         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("drop"), args); }},
+        {"keydown", "REF CODE", 2, 2, event,
+         [](ScenarioRunner& r, Args args) { r.keyCommand(QStringLiteral("keydown"), args); }},
+        {"keypress", "REF CODE", 2, 2, event,
+         [](ScenarioRunner& r, Args args) { r.keyCommand(QStringLiteral("keypress"), args); }},
+        {"close", "REF", 1, 1, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (target.control || target.menu)
+                 throw ScenarioError{QStringLiteral("%1 is not a window").arg(args[0])};
+             target.form->userClose();
+         }},
+        {"move", "REF LEFT TOP", 3, 3, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (target.control || target.menu)
+                 throw ScenarioError{QStringLiteral("%1 is not a window").arg(args[0])};
+             target.form->userMove(r.number(args[1]), r.number(args[2]));
+         }},
+        {"resize", "REF WIDTH HEIGHT", 3, 3, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (target.control || target.menu)
+                 throw ScenarioError{QStringLiteral("%1 is not a window").arg(args[0])};
+             target.form->userResize(r.number(args[1]), r.number(args[2]));
+         }},
+        // The user minimises, maximises or restores a window (0 normal, 1 minimised,
+        // 2 maximised).
+        {"windowstate", "FORM 0|1|2", 2, 2, event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             const int state = r.integer(args[1]);
+             if (target.control || target.menu || state < 0 || state > 2)
+                 throw ScenarioError{QStringLiteral("usage: windowstate FORM 0|1|2")};
+             target.form->userSetWindowState(static_cast<WindowState>(state));
+         }},
+        {"tick", "REF", 1, 1, event,
+         [](ScenarioRunner& r, Args args) { r.resolveAs<TimerControl>(args[0], "timer").tick(); }},
+    };
+}
+
+void ScenarioRunner::pointerCommand(const QString& command, const QStringList& args)
+{
+    GestureComposer& gestures = app().gestures();
+    if (command == u"drop" && args.size() == 1) {
+        if (args[0] != u"none")
+            throw ScenarioError{QStringLiteral("usage: drop REF X Y, or drop none")};
+        gestures.dropOutside();
+        return;
+    }
+    if (command == u"drop" && args.size() != 3)
+        throw ScenarioError{QStringLiteral("usage: drop REF X Y, or drop none")};
+    const Target target = resolve(args[0]);
+    if (target.menu)
+        throw ScenarioError{QStringLiteral("%1 takes no mouse events").arg(args[0])};
+    const NamedElementSpace space(*target.form, target.control);
+    if (command == u"drop") {
+        gestures.drop(space, QPointF(number(args[1]), number(args[2])));
+        return;
+    }
+    const int button = integer(args[1]);
+    const QPointF point(number(args[2]), number(args[3]));
+    if (command == u"mousedown")
+        gestures.press(space, point, button, false);
+    else if (command == u"mousemove")
+        gestures.move(space, point, button);
+    else
+        gestures.release(space, point, button, gestures.heldButtons() & ~button);
+}
+
+void ScenarioRunner::keyCommand(const QString& command, const QStringList& args)
+{
+    const Target target = resolve(args[0]);
+    const int code = integer(args[1]);
+    if (command == u"keydown") {
+        app().gestures().keyDown(handle(target), code);
+        return;
+    }
+    if (!target.control)
+        throw ScenarioError{QStringLiteral("%1 takes no typing").arg(args[0])};
+    app().gestures().typed(handle(target), code, false);
+}
+
+} // namespace tavro::script

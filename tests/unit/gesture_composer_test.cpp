@@ -1,0 +1,279 @@
+// The gesture component: raw input in, the program's events out, in the order and to
+// the elements the windows expect.
+
+#include "quiet_services.h"
+
+#include "app/application.h"
+#include "output/title_dialog.h"
+#include "platform/gesture_composer.h"
+#include "sheet/sheet_window.h"
+
+#include <QTest>
+
+using namespace tavro;
+
+namespace {
+
+// One raw input: what happened over which point (x only: the strip below).
+struct Input
+{
+    enum Kind
+    {
+        Press,
+        SecondPress, // the second press of a double-click
+        Move,
+        Release,
+        Drop
+    };
+    Kind kind;
+    double x;
+    int buttons = LeftButton; // the button pressed or released; the buttons held on a move
+};
+
+// Tiles 1 and 2 side by side, 100 twips wide each, the window's background beyond.
+class StripSpace : public PointerSpace
+{
+public:
+    explicit StripSpace(SheetWindow& sheet) : sheet_(sheet) {}
+
+    ElementHandle elementAt(QPointF point) const override
+    {
+        if (point.x() < 0)
+            return {};
+        if (point.x() < 200)
+            return ElementHandle::of(sheet_.Imagex.at(int(point.x()) / 100 + 1));
+        return ElementHandle::of(sheet_);
+    }
+    QPointF toElement(const ElementHandle& element, QPointF point) const override
+    {
+        for (int k = 1; k <= 2; ++k) {
+            if (element == ElementHandle::of(sheet_.Imagex.at(k)))
+                return point - QPointF((k - 1) * 100, 0);
+        }
+        return point;
+    }
+
+private:
+    SheetWindow& sheet_;
+};
+
+struct Fixture
+{
+    QuietServices quiet;
+    Application app{quiet.services};
+    SheetWindow& sheet = app.sheetWindow();
+    StripSpace space{sheet};
+    QStringList log;
+
+    Fixture()
+    {
+        for (int k = 1; k <= 2; ++k)
+            sheet.createTile(k);
+        auto& tiles = sheet.Imagex.on;
+        tiles.mouseDown = [this](int k, int b, double x, double) { note("down", k, b, x); };
+        tiles.mouseMove = [this](int k, int b, double x, double) {
+            note("move", k, b, x);
+            if (b == LeftButton && k == 1)
+                app.beginDrag(sheet.Imagex.at(1)); // tile 1 is dragged, as the sheet is
+        };
+        tiles.mouseUp = [this](int k, int b, double x, double) { note("up", k, b, x); };
+        tiles.click = [this](int k) { log << QStringLiteral("click %1").arg(k); };
+        tiles.dblClick = [this](int k) { log << QStringLiteral("dblclick %1").arg(k); };
+        tiles.dragDrop = [this](int k, double x, double) { note("drop", k, 0, x); };
+        sheet.on.mouseDown = [this](int b, double x, double) { note("down", 0, b, x); };
+        sheet.on.mouseMove = [this](int b, double x, double) { note("move", 0, b, x); };
+        sheet.on.mouseUp = [this](int b, double x, double) { note("up", 0, b, x); };
+        sheet.on.click = [this] { log << QStringLiteral("click 0"); };
+        sheet.on.dragDrop = [this](double x, double) { note("drop", 0, 0, x); };
+    }
+
+    // Element 0 is the window.
+    void note(const char* what, int element, int buttons, double x)
+    {
+        log << QStringLiteral("%1 %2 b%3 x%4").arg(what).arg(element).arg(buttons).arg(x);
+    }
+
+    void feed(const QList<Input>& inputs)
+    {
+        GestureComposer& gestures = app.gestures();
+        for (const Input& input : inputs) {
+            const QPointF at(input.x, 0);
+            switch (input.kind) {
+            case Input::Press:
+            case Input::SecondPress:
+                gestures.press(space, at, input.buttons, input.kind == Input::SecondPress);
+                break;
+            case Input::Move:
+                gestures.move(space, at, input.buttons);
+                break;
+            case Input::Release:
+                gestures.release(space, at, input.buttons, gestures.heldButtons() & ~input.buttons);
+                break;
+            case Input::Drop:
+                gestures.drop(space, at);
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Input>)
+
+class GestureComposerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pointerGestures_data()
+    {
+        QTest::addColumn<QList<Input>>("inputs");
+        QTest::addColumn<QStringList>("events");
+        using I = Input;
+        QTest::newRow("press and release on a tile: a click")
+            << QList<I>{{I::Press, 110}, {I::Release, 120}}
+            << QStringList{"down 2 b1 x10", "up 2 b1 x20", "click 2"};
+        QTest::newRow("released over another element: that goes to the pressed one, no click")
+            << QList<I>{{I::Press, 150, RightButton}, {I::Release, 20, RightButton}}
+            << QStringList{"down 2 b2 x50", "up 2 b2 x-80"};
+        QTest::newRow("right button: no click")
+            << QList<I>{{I::Press, 150, RightButton}, {I::Release, 150, RightButton}}
+            << QStringList{"down 2 b2 x50", "up 2 b2 x50"};
+        QTest::newRow("double-click: click, then double-click instead of the second press")
+            << QList<I>{{I::Press, 150},
+                        {I::Release, 150},
+                        {I::SecondPress, 150},
+                        {I::Release, 150}}
+            << QStringList{"down 2 b1 x50", "up 2 b1 x50", "click 2", "dblclick 2", "up 2 b1 x50"};
+        QTest::newRow("the window's background clicks too")
+            << QList<I>{{I::Press, 300}, {I::Release, 310}}
+            << QStringList{"down 0 b1 x300", "up 0 b1 x310", "click 0"};
+        QTest::newRow("moves go to the pressed element until the last button is up")
+            << QList<I>{{I::Press, 150, RightButton},
+                        {I::Move, 300, RightButton},
+                        {I::Release, 300, RightButton},
+                        {I::Move, 300, 0}}
+            << QStringList{"down 2 b2 x50", "move 2 b2 x200", "up 2 b2 x200", "move 0 b0 x300"};
+        QTest::newRow("a second button goes where the first went")
+            << QList<I>{{I::Press, 150, RightButton},
+                        {I::Press, 300, LeftButton},
+                        {I::Release, 300, LeftButton},
+                        {I::Release, 300, RightButton}}
+            << QStringList{"down 2 b2 x50", "down 2 b1 x200", "up 2 b1 x200", "up 2 b2 x200"};
+        QTest::newRow("a drag: nothing sees the mouse, the release drops where it is")
+            << QList<I>{{I::Press, 10},    {I::Move, 20},
+                        {I::Move, 150},    {I::Press, 150, RightButton},
+                        {I::Release, 160}, {I::Move, 170, 0}}
+            << QStringList{"down 1 b1 x10", "move 1 b1 x20", "drop 2 b0 x60", "move 2 b0 x70"};
+        QTest::newRow("dropped on the window's background")
+            << QList<I>{{I::Press, 10}, {I::Move, 20}, {I::Release, 250}}
+            << QStringList{"down 1 b1 x10", "move 1 b1 x20", "drop 0 b0 x250"};
+        QTest::newRow("dropped outside every window: the drag just ends")
+            << QList<I>{{I::Press, 10}, {I::Move, 20}, {I::Release, -5}, {I::Press, 110}}
+            << QStringList{"down 1 b1 x10", "move 1 b1 x20", "down 2 b1 x10"};
+        QTest::newRow("a drop with no drag does nothing")
+            << QList<I>{{I::Drop, 150}} << QStringList{};
+    }
+
+    void pointerGestures()
+    {
+        QFETCH(QList<Input>, inputs);
+        QFETCH(QStringList, events);
+        Fixture f;
+        f.feed(inputs);
+        QCOMPARE(f.log, events);
+        QCOMPARE(f.app.dragSource(), nullptr);
+    }
+
+    void aFailingDropStillEndsTheDrag()
+    {
+        Fixture f;
+        f.sheet.Imagex.on.dragDrop = [](int, double, double) {
+            throw PlatformError(QStringLiteral("no such element"));
+        };
+        f.feed({{Input::Press, 10}, {Input::Move, 20}});
+        QVERIFY(f.app.dragSource());
+        QVERIFY_THROWS_EXCEPTION(PlatformError, f.feed({{Input::Release, 150}}));
+        QCOMPARE(f.app.dragSource(), nullptr);
+    }
+
+    void anElementDestroyedOnTheWayGetsNothingMore()
+    {
+        Fixture f;
+        f.sheet.Imagex.on.mouseUp = [&f](int k, int, double, double) {
+            f.sheet.destroyTile(k);
+            f.app.afterEvent();
+            f.sheet.createTile(k); // a new tile in its place is not the one pressed
+        };
+        f.feed({{Input::Press, 150}, {Input::Release, 150}});
+        QCOMPARE(f.log, QStringList{"down 2 b1 x50"});
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<bool>("windowPreviews");
+        QTest::addColumn<bool>("textBoxTakesItItself");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("window first where it previews keys")
+            << true << false << QStringList{"window key 65", "box key 65", "box typed 65 in \"ab\""}
+            << "abA";
+        QTest::newRow("only the control where the window does not")
+            << false << false << QStringList{"box key 65", "box typed 65 in \"ab\""} << "abA";
+        QTest::newRow("a line edit that takes the character in itself")
+            << true << true << QStringList{"window key 65", "box key 65", "box typed 65 in \"ab\""}
+            << "ab";
+    }
+
+    void keys()
+    {
+        QFETCH(bool, windowPreviews);
+        QFETCH(bool, textBoxTakesItItself);
+        QFETCH(QStringList, events);
+        QFETCH(QString, text);
+        QuietServices quiet;
+        Application app(quiet.services);
+        TitleDialog& window = app.titleDialog(); // previews no keys
+        SheetWindow& previewing = app.sheetWindow();
+        TextBox& box = windowPreviews ? previewing.Text1 : window.Text1;
+        QStringList log;
+        for (Form* form : std::initializer_list<Form*>{&window, &previewing})
+            form->on.keyDown = [&log](int code) {
+                log << QStringLiteral("window key %1").arg(code);
+            };
+        box.on.keyDown = [&log](int code) { log << QStringLiteral("box key %1").arg(code); };
+        box.on.keyPress = [&](int code) {
+            log << QStringLiteral("box typed %1 in \"%2\"").arg(code).arg(box.text());
+        };
+        box.setText(QStringLiteral("ab"));
+        app.gestures().keyDown(ElementHandle::of(box), 65);
+        app.gestures().typed(ElementHandle::of(box), 65, textBoxTakesItItself);
+        QCOMPARE(log, events);
+        QCOMPARE(box.text(), text);
+
+        // Keys with no control in focus go to the window; control characters into no box.
+        log.clear();
+        app.gestures().keyDown(ElementHandle::of(box.form()), 112);
+        app.gestures().typed(ElementHandle::of(box), 13, false);
+        QCOMPARE(log, (QStringList{"window key 112", "box typed 13 in \"" + text + "\""}));
+        QCOMPARE(box.text(), text);
+    }
+
+    void aDoubleClickAsAWholeLooksTheElementUpAgain()
+    {
+        Fixture f;
+        f.sheet.Imagex.on.click = [&f](int k) {
+            f.log << QStringLiteral("click %1").arg(k);
+            f.sheet.destroyTile(k);
+            f.sheet.createTile(k);
+        };
+        f.app.gestures().doubleClick(ElementHandle::of(f.sheet.Imagex.at(1)));
+        QCOMPARE(f.log, QStringList{"click 1"});
+        f.app.gestures().doubleClick(ElementHandle::of(f.sheet));
+        QCOMPARE(f.log, (QStringList{"click 1", "click 0"}));
+    }
+};
+
+QTEST_MAIN(GestureComposerTest)
+#include "gesture_composer_test.moc"

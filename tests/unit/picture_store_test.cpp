@@ -1,0 +1,320 @@
+// The picture store: what painters get now and later, what it keeps and lets go, and
+// that a picture it cannot decode is reported, remembered and never replaced by a
+// smaller one.
+
+#include "quiet_services.h"
+
+#include "platform/picture_store.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavro;
+
+namespace {
+
+// Decodes every file as a grey picture of `natural` size, at the size asked for, and
+// records each decode; sources in `failing` are damaged.
+struct FakeLoader : PictureLoader
+{
+    PictureLoadResult load(const QString& path, QSize size) override { return decode(path, size); }
+    PictureLoadResult decode(const QString& path, QSize size) const override
+    {
+        decodes.append(path);
+        if (failing.contains(path))
+            return PictureLoadError{path, load_error::damagedPicture()};
+        QImage image(coveringSize(natural, size), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return Picture::fromFile(image, natural, path);
+    }
+
+    QSize natural{4000, 3000};
+    QSet<QString> failing;
+    mutable QStringList decodes;
+};
+
+struct Fixture
+{
+    QTemporaryDir folder;
+    LocalFileSystem files{folder.path(), folder.path()};
+    FixedScreen screen; // 1024 x 768
+    script::ScriptedBackgroundWork background;
+    FakeLoader loader;
+    PictureStore store{loader, background, files, screen};
+    QStringList arrived;
+
+    Fixture()
+    {
+        store.setArrivalListener([this](const QString& source) { arrived << source; });
+    }
+
+    // A tile's picture of file `name`, decoded at 160 x 120 for the sheet.
+    Picture tilePicture(const QString& name, QByteArray bytes = "jpeg")
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        QImage sheetImage(160, 120, QImage::Format_RGB32);
+        sheetImage.fill(Qt::red);
+        return Picture::fromFile(sheetImage, loader.natural, path);
+    }
+
+    QList<QSize> heldSizes() const
+    {
+        QList<QSize> sizes;
+        for (const PictureStore::Held& held : store.held())
+            sizes << held.size;
+        return sizes;
+    }
+};
+
+} // namespace
+
+class PictureStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void painterDrawsWhatIsHeldAndGetsTheSharperOneLater()
+    {
+        Fixture f;
+        const Picture photo = f.tilePicture("a.jpg");
+        QCOMPARE(f.store.drawable(photo, QSize(160, 120)).size(), QSize(160, 120));
+        QCOMPARE(f.store.pendingRequests(), 0); // the tile's own image covers that
+
+        QCOMPARE(f.store.drawable(photo, QSize(800, 600)).size(), QSize(160, 120));
+        QCOMPARE(f.store.drawable(photo, QSize(800, 600)).size(), QSize(160, 120));
+        QVERIFY(f.loader.decodes.isEmpty()); // never while painting
+        QVERIFY(!f.store.isReady(photo, QSize(800, 600)));
+
+        QCOMPARE(f.background.runPending(), 1);
+        QCOMPARE(f.loader.decodes.size(), 1);
+        QCOMPARE(f.arrived, QStringList{photo.source()});
+        QVERIFY(f.store.isReady(photo, QSize(800, 600)));
+        QCOMPARE(f.store.drawable(photo, QSize(800, 600)).size(), QSize(800, 600));
+        QCOMPARE(f.store.drawable(photo, QSize(400, 300)).size(), QSize(800, 600));
+
+        // A larger one is asked for; meanwhile the largest held is drawn.
+        QCOMPARE(f.store.drawable(photo, QSize(1000, 750)).size(), QSize(800, 600));
+        f.background.runPending();
+        QCOMPARE(f.store.drawable(photo, QSize(1000, 750)).size(), QSize(1000, 750));
+    }
+
+    void requestsForWhatIsOnItsWayShareOneDecode()
+    {
+        Fixture f;
+        const Picture photo = f.tilePicture("a.jpg");
+        QList<QSize> ready;
+        auto record = [&](const Rendition& rendition) { ready << rendition.image.size(); };
+        f.store.request(photo, QSize(800, 600), RenditionPriority::Prefetch, record);
+        f.store.request(photo, QSize(400, 300), RenditionPriority::Now, record);
+        QVERIFY(ready.isEmpty()); // never inside the request
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes.size(), 1);
+        QCOMPARE(ready, (QList<QSize>{{800, 600}, {800, 600}}));
+
+        // Held already: settled later all the same, without decoding.
+        f.store.request(photo, QSize(800, 600), RenditionPriority::Now, record);
+        QCOMPARE(ready.size(), 2);
+        f.background.runPending();
+        QCOMPARE(ready.size(), 3);
+        QCOMPARE(f.loader.decodes.size(), 1);
+    }
+
+    void whatIsWantedOnScreenIsDecodedBeforePrefetches()
+    {
+        Fixture f;
+        const Picture next = f.tilePicture("next.jpg");
+        const Picture shown = f.tilePicture("shown.jpg");
+        f.store.request(next, QSize(800, 600), RenditionPriority::Prefetch);
+        f.store.request(shown, QSize(800, 600), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes, (QStringList{shown.source(), next.source()}));
+
+        const Picture later = f.tilePicture("later.jpg");
+        f.store.request(later, QSize(800, 600), RenditionPriority::Prefetch);
+        f.store.cancelPrefetches();
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes.size(), 2);
+        QVERIFY(!f.store.isReady(later, QSize(800, 600)));
+    }
+
+    void leastRecentlyUsedGoFirst_data()
+    {
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("screen size: three screens' worth") << QSize(1024, 768) << 3;
+        QTest::newRow("half the screen: six") << QSize(724, 543) << 6;
+        QTest::newRow("full resolution: one") << QSize() << 1;
+    }
+
+    void leastRecentlyUsedGoFirst()
+    {
+        QFETCH(QSize, drawn);
+        QFETCH(int, kept);
+        Fixture f;
+        std::vector<Picture> photos;
+        for (int i = 0; i <= kept; ++i)
+            photos.push_back(f.tilePicture(QStringLiteral("p%1.jpg").arg(i)));
+        for (int i = 0; i < kept; ++i) {
+            f.store.request(photos[i], drawn, RenditionPriority::Now);
+            f.background.runPending();
+        }
+        QCOMPARE(int(f.store.held().size()), kept);
+        // The first one is used again: the second is now the least recently used.
+        QVERIFY(f.store.drawable(photos[0], drawn).size() != photos[0].image().size());
+        f.store.request(photos[kept], drawn, RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(int(f.store.held().size()), kept);
+        const Picture& evicted = kept > 1 ? photos[1] : photos[0];
+        QVERIFY(!f.store.isReady(evicted, drawn));
+        for (int i = 0; i <= kept; ++i)
+            QCOMPARE(f.store.isReady(photos[i], drawn), photos[i] != evicted);
+        QCOMPARE(f.store.held().back().source, photos[kept].source());
+    }
+
+    void screenAndFullResolutionAreKeptApart()
+    {
+        Fixture f;
+        const Picture a = f.tilePicture("a.jpg");
+        const Picture b = f.tilePicture("b.jpg");
+        f.store.request(a, QSize(1024, 768), RenditionPriority::Now);
+        f.store.request(b, QSize(1024, 768), RenditionPriority::Now);
+        f.background.runPending();
+        f.store.request(a, QSize(), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.heldSizes(), (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}}));
+        QCOMPARE(f.store.heldPixels(), 2 * 1024 * 768 + 4000 * 3000);
+        f.store.request(b, QSize(), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.heldSizes(), (QList<QSize>{{1024, 768}, {1024, 768}, {4000, 3000}}));
+        QCOMPARE(f.store.held().back().source, b.source());
+        QCOMPARE(f.loader.decodes.size(), 4);
+
+        // A command's full resolution comes from what is held, or is decoded and not kept.
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(b)).size(), QSize(4000, 3000));
+        QCOMPARE(f.loader.decodes.size(), 4);
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(a)).size(), QSize(4000, 3000));
+        QCOMPARE(f.loader.decodes.size(), 5);
+        QCOMPARE(f.store.held().back().source, b.source());
+    }
+
+    void aFailureIsReportedAndRememberedUntilTheFileChanges()
+    {
+        Fixture f;
+        const Picture broken = f.tilePicture("broken.jpg");
+        f.loader.failing << broken.source();
+        QStringList errors;
+        auto record = [&](const Rendition& rendition) {
+            QVERIFY(rendition.image.isNull());
+            errors << rendition.error;
+        };
+        f.store.request(broken, QSize(800, 600), RenditionPriority::Now, record);
+        f.background.runPending();
+        QCOMPARE(errors, QStringList{load_error::damagedPicture()});
+        QVERIFY(f.arrived.isEmpty());
+
+        for (int paint = 0; paint < 3; ++paint) {
+            QCOMPARE(f.store.drawable(broken, QSize(800, 600)).size(), QSize(160, 120));
+            f.background.runPending();
+        }
+        f.store.request(broken, QSize(800, 600), RenditionPriority::Now, record);
+        f.background.runPending();
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(f.loader.decodes.size(), 1);
+
+        // Written anew: tried again, and this time it decodes.
+        f.tilePicture("broken.jpg", "a longer, mended file");
+        f.loader.failing.clear();
+        QCOMPARE(f.store.drawable(broken, QSize(800, 600)).size(), QSize(160, 120));
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes.size(), 2);
+        QVERIFY(f.store.isReady(broken, QSize(800, 600)));
+    }
+
+    void fullResolutionThatCannotBeDecodedIsAnError()
+    {
+        Fixture f;
+        const Picture broken = f.tilePicture("broken.jpg");
+        f.loader.failing << broken.source();
+        const auto first = f.store.fullResolution(broken);
+        QVERIFY(std::holds_alternative<PictureLoadError>(first));
+        QCOMPARE(std::get<PictureLoadError>(first).path, broken.source());
+        QCOMPARE(std::get<PictureLoadError>(first).reason, load_error::damagedPicture());
+        QVERIFY(std::holds_alternative<PictureLoadError>(f.store.fullResolution(broken)));
+        QCOMPARE(f.loader.decodes.size(), 1);
+        QVERIFY(f.store.held().empty());
+    }
+
+    void picturesInMemoryAreTheirOwnRendition()
+    {
+        Fixture f;
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const Picture album = Picture::fromImage(image, QStringLiteral("album"));
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(album)).size(), QSize(300, 200));
+        QCOMPARE(f.store.drawable(album, QSize(900, 600)).size(), QSize(300, 200));
+        QVERIFY(f.store.isReady(album, QSize(900, 600)));
+        QSize ready;
+        f.store.request(album, QSize(900, 600), RenditionPriority::Now,
+                        [&](const Rendition& rendition) { ready = rendition.image.size(); });
+        f.background.runPending();
+        QCOMPARE(ready, QSize(300, 200));
+        QVERIFY(f.loader.decodes.isEmpty());
+        QVERIFY(f.store.held().empty());
+    }
+
+    // Two albums share their source, "album", but never their renditions.
+    void picturesThatRenderThemselvesKeepTheirOwnRenditions()
+    {
+        Fixture f;
+        auto album = [](QColor colour) {
+            QImage small(40, 30, QImage::Format_RGB32);
+            small.fill(colour);
+            return Picture::fromRenderer(small, QSize(400, 300), QStringLiteral("album"),
+                                         [colour](QSize size) {
+                                             QImage whole(size, QImage::Format_RGB32);
+                                             whole.fill(colour);
+                                             return whole;
+                                         });
+        };
+        const Picture first = album(Qt::red);
+        const Picture second = album(Qt::blue);
+        QVERIFY(first.renditionKey() != second.renditionKey());
+        f.store.request(first, QSize(400, 300), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.store.drawable(first, QSize(400, 300)).pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(f.store.drawable(second, QSize(400, 300)).size(), QSize(40, 30));
+        f.background.runPending();
+        QCOMPARE(f.store.drawable(second, QSize(400, 300)).pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(second)).size(), QSize(400, 300));
+        QVERIFY(f.loader.decodes.isEmpty());
+    }
+
+    void sourcesNoLongerShownAreDropped()
+    {
+        Fixture f;
+        const Picture kept = f.tilePicture("kept.jpg");
+        const Picture gone = f.tilePicture("gone.jpg");
+        const Picture coming = f.tilePicture("coming.jpg");
+        f.store.request(kept, QSize(800, 600), RenditionPriority::Now);
+        f.store.request(gone, QSize(800, 600), RenditionPriority::Now);
+        f.background.runPending();
+        bool settled = false;
+        f.store.request(coming, QSize(800, 600), RenditionPriority::Now,
+                        [&](const Rendition&) { settled = true; });
+
+        f.store.dropUnused([&](const QString& source) { return source == kept.source(); });
+        f.background.runPending();
+        QCOMPARE(f.store.held().size(), std::size_t(1));
+        QCOMPARE(f.store.held().front().source, kept.source());
+        QVERIFY(!settled);
+        QCOMPARE(f.store.pendingRequests(), 0);
+    }
+};
+
+QTEST_MAIN(PictureStoreTest)
+#include "picture_store_test.moc"
