@@ -272,9 +272,9 @@ private slots:
         f.sheet.Imagex.at(2).on.filesDropped = [&f](const QStringList& paths) {
             f.log << QStringLiteral("tile 2 ") + paths.join(u' ');
         };
-        QVERIFY(gestures.dropFiles(f.space, QPointF(50, 0), uris));   // tile 1: its window
-        QVERIFY(gestures.dropFiles(f.space, QPointF(150, 0), uris));  // tile 2 takes them
-        QVERIFY(!gestures.dropFiles(f.space, QPointF(-5, 0), uris));  // outside every window
+        QVERIFY(gestures.dropFiles(f.space, QPointF(50, 0), uris));       // tile 1: its window
+        QVERIFY(gestures.dropFiles(f.space, QPointF(150, 0), uris));      // tile 2 takes them
+        QVERIFY(!gestures.dropFiles(f.space, QPointF(-5, 0), uris));      // outside every window
         QVERIFY(!gestures.dropFiles(f.space, QPointF(50, 0), {uris[1]})); // nothing local
         QCOMPARE(f.log, (QStringList{"window /photos/a.jpg", "tile 2 /photos/a.jpg"}));
 
@@ -294,8 +294,8 @@ private slots:
             << "file://localhost/home/me/a.jpg" << QStringList{"/home/me/a.jpg"};
         QTest::newRow("escaped characters")
             << "file:///home/me/%E5%86%99%20%231.jpg" << QStringList{"/home/me/写 #1.jpg"};
-        QTest::newRow("dots are resolved") << "file:///home/me/../you/a.jpg"
-                                           << QStringList{"/home/you/a.jpg"};
+        QTest::newRow("dots are resolved")
+            << "file:///home/me/../you/a.jpg" << QStringList{"/home/you/a.jpg"};
         QTest::newRow("another machine") << "file://server/home/me/a.jpg" << QStringList{};
         QTest::newRow("not a file") << "https://example.com/a.jpg" << QStringList{};
         QTest::newRow("no absolute path") << "file:a.jpg" << QStringList{};

@@ -106,10 +106,9 @@ private slots:
     void picturesDroppedOnTheSheetBecomeTilesItShows()
     {
         Fixture f;
-        const DropOutcome outcome =
-            f.drop(f.canvas(), QPoint(400, 300),
-                   {QStringLiteral("blue.bmp"), QStringLiteral("notes.txt"),
-                    QStringLiteral("red.bmp")});
+        const DropOutcome outcome = f.drop(
+            f.canvas(), QPoint(400, 300),
+            {QStringLiteral("blue.bmp"), QStringLiteral("notes.txt"), QStringLiteral("red.bmp")});
         QVERIFY(outcome.accepted);
         QCOMPARE(outcome.action, Qt::CopyAction); // the file manager keeps its files
         QCOMPARE(f.main->maxid, 2);

@@ -23,7 +23,8 @@ QStringList localFilePaths(const QList<QUrl>& uris)
         if (!uri.isValid() || !uri.isLocalFile() ||
             !(uri.host().isEmpty() || uri.host() == u"localhost"))
             continue;
-        const QString path = uri.toLocalFile();
+        // The path alone: toLocalFile would keep "localhost" as a share name.
+        const QString path = uri.path(QUrl::FullyDecoded);
         if (QDir::isAbsolutePath(path))
             paths.append(QDir::cleanPath(path));
     }

@@ -3,22 +3,54 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "browse/folder_navigation.h"
-#include "platform/name_patterns.h"
 #include "sheet/placement.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace tavro {
+namespace {
+
+// Whether the file list would show a dropped file: the folder's listing by the list's
+// pattern decides, so a drop takes exactly the files the list would offer. Each folder
+// is read once per drop.
+class ListedFiles
+{
+public:
+    ListedFiles(const FileSystem& files, const QString& pattern)
+        : files_(files), patterns_(pattern.split(u';', Qt::SkipEmptyParts))
+    {
+    }
+
+    bool contains(const QFileInfo& file)
+    {
+        auto listed = listings_.find(file.path());
+        if (listed == listings_.end()) {
+            const auto names = files_.files(file.path(), patterns_);
+            listed = listings_.insert(
+                file.path(), names ? QSet<QString>(names->begin(), names->end()) : QSet<QString>());
+        }
+        return listed->contains(file.fileName());
+    }
+
+private:
+    const FileSystem& files_;
+    const QStringList patterns_;
+    QHash<QString, QSet<QString>> listings_;
+};
+
+} // namespace
 
 void takeDroppedFiles(Application& app, const QStringList& paths)
 {
     const FileList& list = app.mainWindow().File1;
-    const NamePatterns pictures(list.pattern());
     const FileSystem& files = app.services().files;
+    ListedFiles pictures(files, list.pattern());
     QString folder;
     QList<PlacementFile> placed;
     // The paths are only ever opened: as a folder for the lists, as a picture file by
-    // the loader, which refuses what is no regular file.
+    // the loader.
     for (const QString& path : paths) {
         if (files.isDirectory(path)) {
             if (folder.isEmpty())
@@ -26,7 +58,7 @@ void takeDroppedFiles(Application& app, const QStringList& paths)
             continue;
         }
         const QFileInfo file(path);
-        if (pictures.matches(file.fileName()))
+        if (pictures.contains(file))
             placed.append({file.path(), file.fileName()});
     }
     if (folder.isEmpty() && placed.isEmpty()) {
