@@ -51,6 +51,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Files dragged from another program; the window's own drags never come this way.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     ControlView* viewFor(Form& form, Control& control);
@@ -64,6 +68,7 @@ private:
     bool dragsFromHere() const;
     void followDrag(QPoint globalPointer);
     void dropAt(QPoint globalPointer);
+    bool takesDroppedFiles(const QDropEvent& event) const;
 
     ViewContext& context_;
     std::map<ObjectId, ControlView*> views_; // by control id
