@@ -14,6 +14,7 @@
 #include "sheet/sheet_window.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include <limits>
 
@@ -150,6 +151,28 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
          [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mouseup"), args); }},
         {"drop", "REF X Y", 1, 3, event,
          [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("drop"), args); }},
+        // Files dragged from a file manager and dropped on REF: each PATH is taken against
+        // the working directory, a token with a scheme ("file:", "https://") is a URI;
+        // `$HERE` in either is the scenario's folder.
+        {"drop-files", "REF PATH ...", 2, std::numeric_limits<qsizetype>::max(), event,
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             if (target.menu)
+                 throw ScenarioError{QStringLiteral("%1 takes no dropped files").arg(args[0])};
+             QList<QUrl> uris;
+             for (QString token : args.mid(1)) {
+                 token.replace(QStringLiteral("$HERE"), r.workingDirectory_);
+                 const bool isUri = token.startsWith(QLatin1String("file:")) ||
+                                    token.contains(QLatin1String("://"));
+                 uris.append(isUri ? QUrl(token) : QUrl::fromLocalFile(r.path(token)));
+             }
+             const NamedElementSpace space(*target.form, target.control);
+             GestureComposer& gestures = r.app().gestures();
+             // The desktop refuses the drag over what takes no files: the user cannot drop.
+             if (!gestures.takesFilesAt(space, QPointF()))
+                 throw ScenarioError{QStringLiteral("%1 takes no dropped files").arg(args[0])};
+             gestures.dropFiles(space, QPointF(), uris);
+         }},
         {"keydown", "REF CODE", 2, 2, event,
          [](ScenarioRunner& r, Args args) { r.keyCommand(QStringLiteral("keydown"), args); }},
         {"keypress", "REF CODE", 2, 2, event,

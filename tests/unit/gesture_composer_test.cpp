@@ -260,6 +260,54 @@ private slots:
         QCOMPARE(box.text(), text);
     }
 
+    void filesDroppedGoToTheNearestElementThatTakesThem()
+    {
+        Fixture f;
+        GestureComposer& gestures = f.app.gestures();
+        const QList<QUrl> uris{QUrl::fromLocalFile(QStringLiteral("/photos/a.jpg")),
+                               QUrl(QStringLiteral("https://example.com/b.jpg"))};
+        f.sheet.on.filesDropped = [&f](const QStringList& paths) {
+            f.log << QStringLiteral("window ") + paths.join(u' ');
+        };
+        f.sheet.Imagex.at(2).on.filesDropped = [&f](const QStringList& paths) {
+            f.log << QStringLiteral("tile 2 ") + paths.join(u' ');
+        };
+        QVERIFY(gestures.dropFiles(f.space, QPointF(50, 0), uris));       // tile 1: its window
+        QVERIFY(gestures.dropFiles(f.space, QPointF(150, 0), uris));      // tile 2 takes them
+        QVERIFY(!gestures.dropFiles(f.space, QPointF(-5, 0), uris));      // outside every window
+        QVERIFY(!gestures.dropFiles(f.space, QPointF(50, 0), {uris[1]})); // nothing local
+        QCOMPARE(f.log, (QStringList{"window /photos/a.jpg", "tile 2 /photos/a.jpg"}));
+
+        f.sheet.on.filesDropped = nullptr;
+        QVERIFY(!gestures.takesFilesAt(f.space, QPointF(50, 0)));
+        QVERIFY(gestures.takesFilesAt(f.space, QPointF(150, 0)));
+        QVERIFY(!gestures.dropFiles(f.space, QPointF(300, 0), uris));
+        QCOMPARE(f.log.size(), 2);
+    }
+
+    void localFilePaths_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("a local file") << "file:///home/me/a.jpg" << QStringList{"/home/me/a.jpg"};
+        QTest::newRow("this machine by name")
+            << "file://localhost/home/me/a.jpg" << QStringList{"/home/me/a.jpg"};
+        QTest::newRow("escaped characters")
+            << "file:///home/me/%E5%86%99%20%231.jpg" << QStringList{"/home/me/写 #1.jpg"};
+        QTest::newRow("dots are resolved")
+            << "file:///home/me/../you/a.jpg" << QStringList{"/home/you/a.jpg"};
+        QTest::newRow("another machine") << "file://server/home/me/a.jpg" << QStringList{};
+        QTest::newRow("not a file") << "https://example.com/a.jpg" << QStringList{};
+        QTest::newRow("no absolute path") << "file:a.jpg" << QStringList{};
+    }
+
+    void localFilePaths()
+    {
+        QFETCH(QString, uri);
+        QFETCH(QStringList, paths);
+        QCOMPARE(tavro::localFilePaths({QUrl(uri)}), paths);
+    }
+
     void aDoubleClickAsAWholeLooksTheElementUpAgain()
     {
         Fixture f;

@@ -1,6 +1,9 @@
+#include "hostile/hostile_files.h"
 #include "platform/image_file_loader.h"
 #include "platform/local_file_system.h"
 #include "platform/worker_pool.h"
+#include "support/fixture_files.h"
+#include "without_blocking.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace tavro;
 
@@ -120,10 +125,14 @@ QByteArray alongLongSide(const QImage& image)
 // The loader with the file system it takes relative paths by, working in `folder`.
 struct LoaderUnderTest
 {
-    explicit LoaderUnderTest(const QString& folder = QDir::currentPath()) : files(folder, folder) {}
+    explicit LoaderUnderTest(const QString& folder = QDir::currentPath(),
+                             qint64 decodesInFlightBytes = kDecodesInFlightBytes)
+        : files(folder, folder), loader(files, workers, decodesInFlightBytes)
+    {
+    }
     LocalFileSystem files;
     WorkerPool workers;
-    ImageFileLoader loader{files, workers};
+    ImageFileLoader loader;
 };
 
 Picture expectPicture(const PictureLoadResult& result)
@@ -143,10 +152,7 @@ class PictureLoadingTest : public QObject
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(dir_.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return file.fileName();
+        return tavro::test::writeFixture(dir_, name, bytes);
     }
 
     QString path(const QString& name) const
@@ -367,6 +373,112 @@ private slots:
         QVERIFY(!error.reason.isEmpty());
         if (!reason.isEmpty())
             QCOMPARE(error.reason, reason);
+    }
+
+    // Files whose headers ask for far more than their bytes hold: refused, by name, from
+    // the headers alone, before anything large is allocated.
+    void hostileFilesAreRefusedBeforeDecoding_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("run-length bmp of 16384 x 16384")
+            << "bmp-run-length-16384.bmp" << load_error::tooLarge();
+        QTest::newRow("bmp sizes whose product wraps")
+            << "bmp-sizes-that-wrap.bmp" << load_error::damagedPicture();
+        QTest::newRow("gif frame on a huge screen")
+            << "gif-screen-30000x8000.gif" << load_error::tooLarge();
+        QTest::newRow("icon holding a png of 20000 x 10000")
+            << "ico-png-20000x10000.ico" << load_error::tooLarge();
+        QTest::newRow("progressive jpeg of 16384 x 16384")
+            << "jpeg-progressive-16384.jpg" << load_error::tooLarge();
+        QTest::newRow("progressive jpeg of 3000 scans")
+            << "jpeg-progressive-3000-scans.jpg" << load_error::tooLarge();
+        QTest::newRow("metafile bitmap past the budget")
+            << "wmf-run-length-bitmap.wmf" << load_error::tooLarge();
+        QTest::newRow("metafile of too many records")
+            << "wmf-records.wmf" << load_error::tooComplex();
+        QTest::newRow("metafile polygon past the work of a drawing")
+            << "wmf-polygon-32000-spikes.wmf" << load_error::tooComplex();
+    }
+    void hostileFilesAreRefusedBeforeDecoding()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString file = write(name, tavro::test::hostileFile(name));
+        LoaderUnderTest under;
+        const PictureLoadResult result = under.loader.load(file, QSize(320, 240));
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        QCOMPARE(std::get<PictureLoadError>(result).path, file);
+        QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
+    }
+
+    void metafileTooLargeToReadIsRefusedUnread()
+    {
+        // A plain metafile header, then 65 MB of nothing (a sparse file: nothing is written).
+        QFile file(dir_.filePath("huge.wmf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("010009000003000000000000000000000000"));
+        QVERIFY(file.resize(qint64(65) << 20));
+        file.close();
+        LoaderUnderTest under;
+        const PictureLoadResult result = under.loader.load(file.fileName(), QSize(50, 50));
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        QCOMPARE(std::get<PictureLoadError>(result).reason, load_error::tooLarge());
+        QCOMPARE(under.loader.budget().peak(), 0);
+    }
+
+    // Cheap at the tile's size, too large in full: the tile is made, the full picture is
+    // refused rather than decoded.
+    void fullResolutionHasItsOwnBudget_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("baseline jpeg of 16384 x 16384") << "jpeg-baseline-16384.jpg";
+        QTest::newRow("placeable metafile of 16384 x 16384") << "wmf-placeable-16384.wmf";
+    }
+    void fullResolutionHasItsOwnBudget()
+    {
+        QFETCH(QString, name);
+        const QString file = write(name, tavro::test::hostileFile(name));
+        LoaderUnderTest under;
+        const Picture tile = expectPicture(under.loader.load(file, QSize(320, 240)));
+        QCOMPARE(tile.naturalSize(), QSize(16384, 16384));
+        QCOMPARE(tile.image().size(), QSize(320, 320));
+        const PictureLoadResult full = under.loader.decode(file, QSize());
+        QVERIFY(std::holds_alternative<PictureLoadError>(full));
+        QCOMPARE(std::get<PictureLoadError>(full).reason, load_error::tooLarge());
+    }
+
+    void pipesAreRefusedWithoutBlocking()
+    {
+        const QString fifo = dir_.filePath("b-fifo.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        LoaderUnderTest under;
+        std::optional<PictureLoadResult> result;
+        QVERIFY(
+            returnsWithoutBlocking(fifo, [&] { result = under.loader.load(fifo, QSize(50, 50)); }));
+        QVERIFY(std::holds_alternative<PictureLoadError>(*result));
+        QCOMPARE(std::get<PictureLoadError>(*result).reason, load_error::unreadableFile());
+        QFile::remove(fifo);
+    }
+
+    void decodesInFlightShareOneBudget()
+    {
+        // Each of these decodes holds about half a megabyte: two would not fit at once.
+        const qint64 capacity = qint64(1) << 20;
+        QStringList files;
+        for (int copy = 0; copy < 8; ++copy) {
+            files << dir_.filePath(QStringLiteral("budget%1.jpg").arg(copy));
+            QFile::copy(path("large.jpg"), files.last());
+        }
+        LoaderUnderTest under(QDir::currentPath(), capacity);
+        under.loader.prefetch(files, QSize(100, 100));
+        for (const QString& file : files)
+            QCOMPARE(expectPicture(under.loader.load(file, QSize(100, 100))).image().size(),
+                     QSize(134, 100));
+        const DecodeBudget& budget = under.loader.budget();
+        QVERIFY(budget.peak() > 0);
+        QVERIFY2(budget.peak() <= capacity, qPrintable(QString::number(budget.peak())));
+        QCOMPARE(budget.inFlight(), 0);
     }
 
     void prefetchedLoadsMatchPlainLoads()

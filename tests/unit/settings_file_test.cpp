@@ -113,6 +113,55 @@ private slots:
         QCOMPARE(reread->values, records.values);
     }
 
+    // Whatever start-up accepts, a save writes so that the next start-up reads the same.
+    void survivesSaveAndRestart_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("firstLabel");
+        const auto sjis = [](const QString& text) { return *encodeShiftJis(text); };
+        QTest::newRow("quote inside an unquoted label")
+            << QByteArray("a\"b；1,2,3,4,5") << QStringLiteral("a\"b；");
+        QTest::newRow("quote ending an unquoted label")
+            << QByteArray("ab\"；1,2,3,4,5") << QStringLiteral("ab\"；");
+        QTest::newRow("quotes in every label")
+            << QByteArray("a\"；1,b\"；2\r\nc\"\"；3,\td\"；4,e\"；5") << QStringLiteral("a\"；");
+        QTest::newRow("comma inside quotes")
+            << QByteArray("\"a,b；1\",2,3,4,5") << QStringLiteral("a,b；");
+        QTest::newRow("line end and blanks inside quotes")
+            << QByteArray("\"  a\r\nb；1\",2,3,4,5") << QStringLiteral("  a\r\nb；");
+        QTest::newRow("Shift_JIS with a quote")
+            << sjis(QStringLiteral("上\"余白；1,2,3,4,5")) << QStringLiteral("上\"余白；");
+    }
+    void survivesSaveAndRestart()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, firstLabel);
+        const auto records = parseSettingsFile(file);
+        QVERIFY(records);
+        QCOMPARE(records->labels[0], firstLabel);
+        QString problem;
+        const auto saved = settingsFileBytes(*records, &problem);
+        QVERIFY2(saved, qPrintable(problem));
+        const auto restarted = parseSettingsFile(*saved);
+        QVERIFY(restarted);
+        QCOMPARE(restarted->labels, records->labels);
+        QCOMPARE(restarted->values, records->values);
+        QCOMPARE(int(restarted->encoding), int(records->encoding));
+    }
+
+    void refusesToSaveWhatWouldNotReadBack()
+    {
+        // Read as Shift_JIS because of the text after the fifth item; written alone, the
+        // items are valid UTF-8 and would read back as other text.
+        LayoutRecords records;
+        records.labels = {"", "", "", "", QStringLiteral("ﾂ；")};
+        records.values = {1, 2, 3, 4, 5};
+        records.encoding = TextEncoding::ShiftJis;
+        QString problem;
+        QVERIFY(!settingsFileBytes(records, &problem));
+        QCOMPARE(problem, QStringLiteral("5 番目の項目「ﾂ；5」は書き込むと読み戻せません。"));
+    }
+
     void skipsUtf8ByteOrderMark()
     {
         const auto records = parseSettingsFile(QByteArray("\xEF\xBB\xBF") + "1,2,3,4,5");

@@ -2,13 +2,17 @@
 // pixels, and forms we do not draw are told apart from broken ones.
 #include "platform/wmf/wmf_dib.h"
 
+#include <QBuffer>
 #include <QtTest>
 
+using tavro::wmf::BitmapAllowance;
 using tavro::wmf::decodeBitmap16;
 using tavro::wmf::DecodedBitmap;
 using tavro::wmf::decodeDib;
 
 namespace {
+
+const BitmapAllowance Ample{1024, 1 << 20};
 
 QByteArray le16(int value)
 {
@@ -61,6 +65,8 @@ private slots:
     void partialScanLinesLeaveTheRestWhite();
     void deviceBitmapMonochrome();
     void unsupportedFormsAreNotErrors();
+    void sizesBeyondTheAllowanceAreNotDecoded_data();
+    void sizesBeyondTheAllowanceAreNotDecoded();
 };
 
 void WmfBitmapTest::decodesPixels_data()
@@ -125,7 +131,7 @@ void WmfBitmapTest::decodesPixels()
     QFETCH(int, colorUsage);
     QFETCH(QSize, size);
     QFETCH(QList<QRgb>, pixels);
-    const DecodedBitmap bitmap = decodeDib(bytes, quint16(colorUsage));
+    const DecodedBitmap bitmap = decodeDib(bytes, quint16(colorUsage), Ample);
     QVERIFY2(bitmap.status == DecodedBitmap::Status::Ok, qPrintable(bitmap.error));
     QCOMPARE(bitmap.image.size(), size);
     QList<QRgb> actual;
@@ -139,8 +145,8 @@ void WmfBitmapTest::partialScanLinesLeaveTheRestWhite()
 {
     // Four rows declared, one stored: it is the bottom row.
     const QByteArray bytes = infoHeader(2, 4, 24) + QByteArray::fromHex("0000ff00ff000000");
-    QCOMPARE(decodeDib(bytes, 0).status, DecodedBitmap::Status::Malformed);
-    const DecodedBitmap bitmap = decodeDib(bytes, 0, 1);
+    QCOMPARE(decodeDib(bytes, 0, Ample).status, DecodedBitmap::Status::Malformed);
+    const DecodedBitmap bitmap = decodeDib(bytes, 0, Ample, 1);
     QCOMPARE(bitmap.status, DecodedBitmap::Status::Ok);
     QCOMPARE(bitmap.image.pixel(0, 3), R);
     QCOMPARE(bitmap.image.pixel(1, 3), G);
@@ -152,7 +158,7 @@ void WmfBitmapTest::deviceBitmapMonochrome()
     // 8 x 2, two bytes a row, rows top-down; set bits are white.
     const QByteArray bytes = le16(0) + le16(8) + le16(2) + le16(2) + QByteArray("\x01\x01", 2) +
                              le32(0) + QByteArray::fromHex("f0000f00");
-    const DecodedBitmap bitmap = decodeBitmap16(bytes);
+    const DecodedBitmap bitmap = decodeBitmap16(bytes, Ample);
     QVERIFY2(bitmap.status == DecodedBitmap::Status::Ok, qPrintable(bitmap.error));
     QCOMPARE(bitmap.image.pixel(0, 0), W);
     QCOMPARE(bitmap.image.pixel(4, 0), K);
@@ -163,10 +169,44 @@ void WmfBitmapTest::deviceBitmapMonochrome()
 void WmfBitmapTest::unsupportedFormsAreNotErrors()
 {
     const QByteArray jpeg = infoHeader(2, 2, 0, 4) + "not really a jpeg";
-    QCOMPARE(decodeDib(jpeg, 0).status, DecodedBitmap::Status::Unsupported);
+    QCOMPARE(decodeDib(jpeg, 0, Ample).status, DecodedBitmap::Status::Unsupported);
     const QByteArray palettized = le16(0) + le16(2) + le16(2) + le16(2) +
                                   QByteArray("\x01\x08", 2) + le32(0) + QByteArray(4, '\0');
-    QCOMPARE(decodeBitmap16(palettized).status, DecodedBitmap::Status::Unsupported);
+    QCOMPARE(decodeBitmap16(palettized, Ample).status, DecodedBitmap::Status::Unsupported);
+}
+
+void WmfBitmapTest::sizesBeyondTheAllowanceAreNotDecoded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("deviceBitmap");
+    // A few bytes of run-length data may declare any size: the header decides.
+    const QByteArray endOfBitmap = QByteArray::fromHex("0001");
+    QTest::newRow("run-length, pixels past the allowance")
+        << infoHeader(4096, 4096, 8, 1, 2) + quads({R, G}) + endOfBitmap << false;
+    QTest::newRow("run-length, a side past the allowance")
+        << infoHeader(1025, 1, 8, 1, 2) + quads({R, G}) + endOfBitmap << false;
+    QTest::newRow("top-down, pixels past the allowance")
+        << infoHeader(2048, -2048, 1) + quads({R, G}) << false;
+    QImage photo(2000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "png");
+    QTest::newRow("embedded png past the allowance") << infoHeader(2000, 2000, 0, 5) + png << false;
+    QTest::newRow("device bitmap past the allowance")
+        << le16(0) + le16(2000) + le16(2000) + le16(250) + QByteArray("\x01\x01", 2) + le32(0)
+        << true;
+}
+
+void WmfBitmapTest::sizesBeyondTheAllowanceAreNotDecoded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, deviceBitmap);
+    const DecodedBitmap bitmap =
+        deviceBitmap ? decodeBitmap16(bytes, Ample) : decodeDib(bytes, 0, Ample);
+    QCOMPARE(bitmap.status, DecodedBitmap::Status::TooLarge);
+    QVERIFY(bitmap.image.isNull());
 }
 
 QTEST_MAIN(WmfBitmapTest)

@@ -9,6 +9,7 @@
 #include "output/clipboard_transfer.h"
 #include "output/picture_export.h"
 #include "sheet/caption_menus.h"
+#include "sheet/dropped_files.h"
 #include "sheet/placement.h"
 #include "sheet/sheet_editing.h"
 #include "sheet/sheet_options.h"
@@ -28,6 +29,7 @@ void MainWindow::connectEvents()
     Dir1.on.change = [&app] { folderChanged(app); };
     Command10.on.click = [&app] { pickImageFolder(app); };
     Command7.on.click = [&app] { placeSelectedFiles(app); };
+    File1.on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
 
     Command1.on.click = [&app] { moveTarget(app, Direction::Right); };
     Command2.on.click = [&app] { moveTarget(app, Direction::Left); };

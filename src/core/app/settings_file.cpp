@@ -83,9 +83,62 @@ std::optional<LayoutRecords> parseSettingsFile(const QByteArray& bytes)
 QString formatSettings(const LayoutRecords& records)
 {
     QStringList items;
-    for (std::size_t i = 0; i < 5; ++i)
-        items.append(u'"' + records.labels[i] + QString::number(records.values[i]) + u'"');
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QString item = records.labels[i] + QString::number(records.values[i]);
+        items.append(records.labels[i].contains(u'"') ? item : u'"' + item + u'"');
+    }
     return items.join(u',') + QStringLiteral("\r\n");
+}
+
+namespace {
+
+// The first record that `bytes` would not give back as it is, or -1 when all come back.
+int firstRecordLost(const LayoutRecords& records, const QByteArray& bytes)
+{
+    const auto reread = parseSettingsFile(bytes);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!reread)
+            break;
+        if (reread->labels[i] != records.labels[i] || reread->values[i] != records.values[i])
+            return int(i);
+    }
+    if (reread)
+        return -1;
+    // The file as a whole does not read: find the record that breaks it by itself.
+    for (std::size_t i = 0; i < 5; ++i) {
+        LayoutRecords alone = records;
+        for (std::size_t other = 0; other < 5; ++other) {
+            if (other != i)
+                alone.labels[other].clear();
+        }
+        const auto bytesAlone = encodeText(formatSettings(alone), alone.encoding);
+        const auto rereadAlone = bytesAlone ? parseSettingsFile(*bytesAlone) : std::nullopt;
+        if (!rereadAlone || rereadAlone->labels[i] != records.labels[i])
+            return int(i);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<QByteArray> settingsFileBytes(const LayoutRecords& records, QString* problem)
+{
+    const auto bytes = encodeText(formatSettings(records), records.encoding);
+    if (!bytes) {
+        *problem = QStringLiteral("文字コードを変換できません。");
+        return std::nullopt;
+    }
+    // A label can hold what no item can carry back (a quote beside a comma, say); the
+    // file is then left as it is rather than written so that start-up refuses it.
+    const int lost = firstRecordLost(records, *bytes);
+    if (lost >= 0) {
+        const auto i = std::size_t(lost);
+        *problem = QStringLiteral("%1 番目の項目「%2」は書き込むと読み戻せません。")
+                       .arg(lost + 1)
+                       .arg(records.labels[i] + QString::number(records.values[i]));
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool readSettings(Application& app)
@@ -139,10 +192,8 @@ bool saveSettings(Application& app)
     records.encoding = app.settingsEncoding();
 
     QString error;
-    const auto bytes = encodeText(formatSettings(records), records.encoding);
-    if (!bytes)
-        error = QStringLiteral("文字コードを変換できません。");
-    else if (writeSettingsFile(app.services().files, app.settingsPlaces(), *bytes, &error))
+    const auto bytes = settingsFileBytes(records, &error);
+    if (bytes && writeSettingsFile(app.services().files, app.settingsPlaces(), *bytes, &error))
         return true;
     app.message(
         QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(SettingsFileName, error),

@@ -37,8 +37,14 @@ std::optional<std::pair<QString, int16_t>> parseRecord(const QString& item);
 // The whole file; nothing when it is not text, holds fewer than five items or a value
 // is not a 16-bit integer.
 std::optional<LayoutRecords> parseSettingsFile(const QByteArray& bytes);
-// One line: the five records quoted, separated by commas, ended by CR LF.
+// One line: the five records separated by commas, ended by CR LF. Each is quoted, so
+// that commas in labels survive, except one whose label holds a double quote: such a
+// label came from an unquoted item, and written unquoted it reads back the same.
 QString formatSettings(const LayoutRecords& records);
+
+// The file's bytes in the records' encoding, checked to read back as the same records.
+// Nothing when they would not: `problem` then says why, naming the record.
+std::optional<QByteArray> settingsFileBytes(const LayoutRecords& records, QString* problem);
 
 // Start-up: reads the file into the shared module. False when it is missing or broken.
 bool readSettings(Application& app);

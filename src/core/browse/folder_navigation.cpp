@@ -15,6 +15,22 @@ QString fileInFolder(const QString& folder, const QString& name)
     return folderWithoutSeparator(folder) + u'/' + name;
 }
 
+namespace {
+
+// The file and folder lists move to `folder`, the file list read afresh.
+void showFolderInLists(Application& app, const QString& folder)
+{
+    MainWindow& main = app.mainWindow();
+    // An empty (cancelled) or vanished folder fails here and the lists stay put.
+    skipOnFailure([&] { main.File1.setPath(folder); });
+    skipOnFailure([&] { main.Dir1.setPath(folder); });
+    // The folder list runs its change only when it moved; Label4 must show the lists'
+    // folder in every case, also after a cancel.
+    main.Label4.setCaption(folderWithoutSeparator(main.File1.path()));
+}
+
+} // namespace
+
 void showStartFolder(Application& app)
 {
     MainWindow& main = app.mainWindow();
@@ -47,13 +63,17 @@ void pickImageFolder(Application& app)
     Module1& module = app.module();
     module.foldermode = 1;
     pickFolder(app);
-    const QString chosen = module.imagefolder;
-    // An empty (cancelled) or vanished folder fails here and the lists stay put.
-    skipOnFailure([&] { main.File1.setPath(chosen); });
-    skipOnFailure([&] { main.Dir1.setPath(chosen); });
-    // The folder list runs its change only when it moved; Label4 must show the lists'
-    // folder in every case, also after a cancel.
-    main.Label4.setCaption(folderWithoutSeparator(main.File1.path()));
+    showFolderInLists(app, module.imagefolder);
+}
+
+void openFolderInLists(Application& app, const QString& folder)
+{
+    MainWindow& main = app.mainWindow();
+    // Read first: moving the drive list would move the lists to the drive's root.
+    if (!app.services().files.subfolders(folder))
+        return;
+    skipOnFailure([&] { main.Drive1.setDrive(folder); });
+    showFolderInLists(app, folder);
 }
 
 QString browseFolder(Application& app, const QString& prompt)

@@ -18,6 +18,10 @@ void folderChanged(Application& app);
 // "フォルダー呼出": picture folder through the folder picker. After a cancel the lists
 // keep their folder and Label4 shows it again.
 void pickImageFolder(Application& app);
+// Opens `folder` in the drive, folder and file lists, as choosing its drive and then
+// the folder in the lists would; a folder that cannot be read leaves them where they
+// were.
+void openFolderInLists(Application& app, const QString& folder);
 
 // The folder the user chose, in full and never cut short, or the empty text after a
 // cancel. An empty prompt shows the general one.

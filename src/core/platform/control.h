@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ struct ControlEvents
     std::function<void(int buttons, Twips x, Twips y)> mouseMove;
     std::function<void(int button, Twips x, Twips y)> mouseUp;
     std::function<void(Twips x, Twips y)> dragDrop;
+    // Files dropped from another program, as full local paths in the order dropped; a
+    // control takes such drops only when it handles them.
+    std::function<void(const QStringList& paths)> filesDropped;
     std::function<void(int keyCode)> keyDown;
     std::function<void(int charCode)> keyPress;
     std::function<void()> timer;

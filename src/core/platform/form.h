@@ -98,6 +98,8 @@ struct FormEvents
     std::function<void(int buttons, Twips x, Twips y)> mouseMove;
     std::function<void(int button, Twips x, Twips y)> mouseUp;
     std::function<void(Twips x, Twips y)> dragDrop;
+    // As a control's: the window takes files dropped from another program.
+    std::function<void(const QStringList& paths)> filesDropped;
 };
 
 // A window: its own properties, its controls in stacking order, its control arrays

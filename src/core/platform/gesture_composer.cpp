@@ -2,6 +2,8 @@
 
 #include "controls.h"
 
+#include <QDir>
+
 namespace tavro {
 
 QPointF positionInWindow(const Control& control)
@@ -10,6 +12,23 @@ QPointF positionInWindow(const Control& control)
     for (const Control* part = &control; part; part = part->container())
         position += QPointF(part->left(), part->top());
     return position;
+}
+
+QStringList localFilePaths(const QList<QUrl>& uris)
+{
+    QStringList paths;
+    for (const QUrl& uri : uris) {
+        // A file URI naming another host would read as a local path once its host is
+        // dropped: it is not one of this machine's files.
+        if (!uri.isValid() || !uri.isLocalFile() ||
+            !(uri.host().isEmpty() || uri.host() == u"localhost"))
+            continue;
+        // The path alone: toLocalFile would keep "localhost" as a share name.
+        const QString path = uri.path(QUrl::FullyDecoded);
+        if (QDir::isAbsolutePath(path))
+            paths.append(QDir::cleanPath(path));
+    }
+    return paths;
 }
 
 void GestureComposer::dispatch(const std::function<void()>& event)
@@ -151,6 +170,45 @@ void GestureComposer::dropOutside()
     heldButtons_ = 0;
     afterDoubleClick_ = false;
     host_.endDrag();
+}
+
+ElementHandle GestureComposer::fileDropTarget(const ElementHandle& element) const
+{
+    if (element.isWindow()) {
+        const Form* form = element.resolveForm(host_);
+        return form && form->on.filesDropped ? element : ElementHandle();
+    }
+    const Control* control = element.resolveControl(host_);
+    if (!control)
+        return {};
+    for (const Control* part = control; part; part = part->container()) {
+        if (part->on.filesDropped)
+            return ElementHandle::of(*part);
+    }
+    return control->form().on.filesDropped ? ElementHandle::of(control->form()) : ElementHandle();
+}
+
+bool GestureComposer::takesFilesAt(const PointerSpace& space, QPointF point) const
+{
+    return !fileDropTarget(space.elementAt(point)).isEmpty();
+}
+
+bool GestureComposer::dropFiles(const PointerSpace& space, QPointF point, const QList<QUrl>& uris)
+{
+    const ElementHandle target = fileDropTarget(space.elementAt(point));
+    const QStringList paths = localFilePaths(uris);
+    if (target.isEmpty() || paths.isEmpty())
+        return false;
+    dispatch([&] {
+        if (Control* control = target.resolveControl(host_)) {
+            if (control->on.filesDropped)
+                control->on.filesDropped(paths);
+        } else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr) {
+            if (form->on.filesDropped)
+                form->on.filesDropped(paths);
+        }
+    });
+    return true;
 }
 
 void GestureComposer::click(const ElementHandle& element)

@@ -2,7 +2,10 @@
 
 #include "form.h"
 
+#include <QList>
 #include <QPointF>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -58,6 +61,14 @@ public:
     void drop(const PointerSpace& space, QPointF point);
     void dropOutside();
 
+    // Files dropped from another program (a file manager's drag, as the URIs it carries),
+    // which has nothing to do with the drag of an element above. The element under
+    // `point` takes the local files among them when it handles such drops, else the
+    // nearest container around it or its window that does. Says whether one took them.
+    bool dropFiles(const PointerSpace& space, QPointF point, const QList<QUrl>& uris);
+    // Whether something over `point` takes dropped files, for the drag's feedback.
+    bool takesFilesAt(const PointerSpace& space, QPointF point) const;
+
     // A click or double-click as a whole (buttons, menu items, list entries; the
     // driver's commands): the double-click is the click, then the double-click.
     void click(const ElementHandle& element);
@@ -82,6 +93,9 @@ private:
     void dispatch(const std::function<void()>& event);
     void mouseEvent(Mouse kind, const ElementHandle& element, int button, QPointF at);
     bool exists(const ElementHandle& element) const;
+    // The element, container or window that takes files dropped on `element`; empty
+    // when none does.
+    ElementHandle fileDropTarget(const ElementHandle& element) const;
     // Where an event at `point` goes: the pressed element while it holds the pointer.
     ElementHandle receiver(const PointerSpace& space, QPointF point, bool captured) const;
 
@@ -91,6 +105,10 @@ private:
     int heldButtons_ = 0;
     bool afterDoubleClick_ = false;
 };
+
+// The files among dropped URIs, as absolute paths in the order dropped: only `file:` URIs
+// of this machine (no other host) naming an absolute path; anything else is passed over.
+QStringList localFilePaths(const QList<QUrl>& uris);
 
 // A control's top-left corner in its window's client area, twips: its place inside
 // each container added up.

@@ -2,6 +2,7 @@
 
 #include "metafile_loader.h"
 #include "raster_picture_file.h"
+#include "regular_file.h"
 #include "services.h"
 #include "worker_pool.h"
 
@@ -44,21 +45,24 @@ QSize normalizedDisplaySize(QSize size)
     return QSize(qMax(size.width(), 0), qMax(size.height(), 0));
 }
 
-PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize)
+PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, DecodeBudget& budget)
 {
-    QFile file(absolutePath);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, absolutePath))
         return PictureLoadError{absolutePath, load_error::unreadableFile()};
     const bool metafile = looksLikeMetafile(file.read(6));
     file.close();
     const QSize size = normalizedDisplaySize(displaySize);
-    return metafile ? loadMetafile(absolutePath, size) : loadRasterPicture(absolutePath, size);
+    return metafile ? loadMetafile(absolutePath, size, budget)
+                    : loadRasterPicture(absolutePath, size, budget);
 }
 
 } // namespace
 
-ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers)
-    : files_(files), workers_(workers), prefetches_(std::make_shared<Prefetches>())
+ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+                                 qint64 decodesInFlightBytes)
+    : files_(files), workers_(workers), prefetches_(std::make_shared<Prefetches>()),
+      budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes))
 {
 }
 
@@ -69,7 +73,7 @@ ImageFileLoader::~ImageFileLoader()
 
 PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
 {
-    return decodeFile(absolutePath, displaySize);
+    return decodeFile(absolutePath, displaySize, *budget_);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
@@ -83,7 +87,7 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     const auto found = prefetches.jobs.find(key);
     if (found == prefetches.jobs.end()) {
         lock.unlock();
-        return decodeFile(absolutePath, size);
+        return decodeFile(absolutePath, size, *budget_);
     }
     // Taken out of the map so the result is held only by the caller from here on.
     const std::shared_ptr<Job> job = found->second;
@@ -91,7 +95,7 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     if (job->state == Job::State::Queued) {
         job->state = Job::State::Dropped; // not started: quicker to decode it here
         lock.unlock();
-        return decodeFile(absolutePath, size);
+        return decodeFile(absolutePath, size, *budget_);
     }
     prefetches.finished.wait(lock, [&] { return job->state == Job::State::Done; });
     return std::move(*job->result);
@@ -108,14 +112,14 @@ void ImageFileLoader::prefetch(const QStringList& paths, QSize displaySize)
             continue;
         auto job = std::make_shared<Job>();
         prefetches_->jobs.emplace(key, job);
-        workers_.start([prefetches = prefetches_, job, absolutePath, size] {
+        workers_.start([prefetches = prefetches_, budget = budget_, job, absolutePath, size] {
             {
                 std::lock_guard lock(prefetches->mutex);
                 if (job->state != Job::State::Queued)
                     return;
                 job->state = Job::State::Running;
             }
-            PictureLoadResult result = decodeFile(absolutePath, size);
+            PictureLoadResult result = decodeFile(absolutePath, size, *budget);
             {
                 std::lock_guard lock(prefetches->mutex);
                 job->result = std::move(result);

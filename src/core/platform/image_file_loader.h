@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decode_budget.h"
 #include "picture_loader.h"
 
 #include <memory>
@@ -16,13 +17,17 @@ class WorkerPool;
 class ImageFileLoader final : public PictureLoader
 {
 public:
-    ImageFileLoader(const FileSystem& files, WorkerPool& workers);
+    ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+                    qint64 decodesInFlightBytes = kDecodesInFlightBytes);
     ~ImageFileLoader() override;
 
     PictureLoadResult load(const QString& path, QSize displaySize = QSize()) override;
     PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const override;
     void prefetch(const QStringList& paths, QSize displaySize) override;
     void cancelPrefetch() override;
+
+    // Every decode this loader runs, on whatever thread, shares this budget.
+    const DecodeBudget& budget() const { return *budget_; }
 
 private:
     struct Job;
@@ -31,6 +36,7 @@ private:
     const FileSystem& files_;
     WorkerPool& workers_;
     std::shared_ptr<Prefetches> prefetches_;
+    std::shared_ptr<DecodeBudget> budget_; // shared with the queued work too
 };
 
 } // namespace tavro

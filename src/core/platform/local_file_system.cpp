@@ -1,5 +1,7 @@
 #include "local_file_system.h"
 
+#include "regular_file.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,9 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace tavro {
 namespace {
@@ -31,6 +36,35 @@ bool isRealFileSystem(const QStorageInfo& volume)
            !volume.rootPath().startsWith(QLatin1String("/sys")) &&
            !volume.rootPath().startsWith(QLatin1String("/dev")) &&
            !volume.rootPath().startsWith(QLatin1String("/run"));
+}
+
+// What went wrong, said for the user, with the system's own words after it (untranslated,
+// whatever the locale, so that a report reads the same everywhere).
+QString describeWriteFailure(int failure)
+{
+    QString reason;
+    switch (failure) {
+    case ENOSPC:
+    case EDQUOT:
+        reason = QStringLiteral("ディスクの空き容量が足りません。");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        reason = QStringLiteral("書き込みが許可されていません。");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        reason = QStringLiteral("保存先のフォルダーがありません。");
+        break;
+    case EFBIG:
+        reason = QStringLiteral("ファイルが大きすぎます。");
+        break;
+    default:
+        reason = QStringLiteral("書き込みに失敗しました。");
+        break;
+    }
+    return reason + QStringLiteral("（%1）").arg(QString::fromUtf8(::strerrordesc_np(failure)));
 }
 
 } // namespace
@@ -74,8 +108,8 @@ std::optional<qint64> LocalFileSystem::size(const QString& path) const
 
 std::optional<QByteArray> LocalFileSystem::readAll(const QString& path) const
 {
-    QFile file(absolute(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, absolute(path)))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -96,13 +130,37 @@ bool LocalFileSystem::makeFolder(const QString& path)
 
 bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // Unbuffered, so that a full disk fails the write itself: a buffered write only
+    // fills memory, and the final flush's failure does not stop the rename.
     QSaveFile file(absolute(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    int failure = 0;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        failure = errno != 0 ? errno : EIO;
+    } else {
+        qsizetype written = 0;
+        errno = 0;
+        while (written < bytes.size()) {
+            const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+            if (step <= 0) {
+                failure = errno != 0 ? errno : EIO;
+                break;
+            }
+            written += qsizetype(step);
+        }
+        // On the disk before it takes the old file's place.
+        if (failure == 0 && ::fsync(file.handle()) != 0)
+            failure = errno;
     }
-    return true;
+    errno = 0;
+    if (failure == 0 && file.commit())
+        return true;
+    if (failure == 0)
+        failure = errno != 0 ? errno : EIO;
+    file.cancelWriting();
+    if (error)
+        *error = describeWriteFailure(failure);
+    return false;
 }
 
 std::optional<QStringList> LocalFileSystem::files(const QString& folder,
@@ -118,9 +176,11 @@ std::optional<QStringList> LocalFileSystem::files(const QString& folder,
                                QRegularExpression::CaseInsensitiveOption));
     }
     QStringList names;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Pipes, devices and sockets are no pictures: listed, they would hang whoever opens them.
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : entries) {
-        if (std::any_of(matchers.begin(), matchers.end(),
+        if (isRegularFile(dir.filePath(name)) &&
+            std::any_of(matchers.begin(), matchers.end(),
                         [&](const auto& matcher) { return matcher.match(name).hasMatch(); }))
             names.append(name);
     }

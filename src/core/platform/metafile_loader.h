@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decode_budget.h"
 #include "picture_loader.h"
 
 #include <QByteArrayView>
@@ -10,7 +11,8 @@ namespace tavro {
 // plain metafile header (memory or disk type, header of nine words, version 1 or 3).
 bool looksLikeMetafile(QByteArrayView head);
 
-// Loads a metafile rendered just large enough to cover `displaySize`.
-PictureLoadResult loadMetafile(const QString& path, QSize displaySize);
+// Loads a metafile rendered just large enough to cover `displaySize`; parsing and
+// drawing run within `budget`.
+PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget);
 
 } // namespace tavro

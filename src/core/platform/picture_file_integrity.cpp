@@ -1,5 +1,8 @@
 #include "picture_file_integrity.h"
 
+#include "checked_math.h"
+#include "jpeg_structure.h"
+
 #include <QtEndian>
 
 namespace tavro {
@@ -9,43 +12,6 @@ namespace {
 quint8 byteAt(QByteArrayView bytes, qsizetype at)
 {
     return quint8(bytes[at]);
-}
-
-// Walks the marker segments up to the end-of-image marker. Entropy-coded data never
-// holds 0xFF followed by anything but 0x00 or a restart marker, so the next real
-// marker can be found by scanning; an embedded thumbnail's markers sit inside an
-// APP segment and are skipped by its length.
-bool jpegComplete(QByteArrayView bytes)
-{
-    const qsizetype size = bytes.size();
-    if (size < 4 || byteAt(bytes, 0) != 0xFF || byteAt(bytes, 1) != 0xD8)
-        return false;
-    qsizetype at = 2;
-    while (at + 1 < size) {
-        if (byteAt(bytes, at) != 0xFF) {
-            ++at; // entropy-coded data, or junk between segments
-            continue;
-        }
-        const quint8 marker = byteAt(bytes, at + 1);
-        const bool restart = marker >= 0xD0 && marker <= 0xD7;
-        if (marker == 0xFF) {
-            ++at; // fill byte
-        } else if (marker == 0x00 || restart) {
-            at += 2; // stuffed byte or restart inside a scan
-        } else if (marker == 0xD9) {
-            return true;
-        } else if (marker == 0x01) {
-            at += 2;
-        } else {
-            if (at + 4 > size)
-                return false;
-            const qsizetype length = qFromBigEndian<quint16>(bytes.data() + at + 2);
-            if (length < 2 || at + 2 + length > size)
-                return false;
-            at += 2 + length;
-        }
-    }
-    return false;
 }
 
 bool bmpComplete(QByteArrayView bytes)
@@ -74,8 +40,11 @@ bool bmpComplete(QByteArrayView bytes)
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (!uncompressed)
         return true; // run-length data has no fixed size; Qt stops at its end
-    const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
-    return qint64(pixelOffset) + stride * height <= size;
+    // Every field is the file's own: combined without ever wrapping.
+    const auto stride = paddedRowBytes(width, bitsPerPixel);
+    const auto pixels = stride ? checkedMul(*stride, height) : std::nullopt;
+    const auto end = pixels ? checkedAdd(pixelOffset, *pixels) : std::nullopt;
+    return end && *end <= size;
 }
 
 // Skips a chain of GIF data sub-blocks; false when the chain runs past the end.
@@ -127,7 +96,7 @@ bool gifComplete(QByteArrayView bytes)
 bool holdsCompletePicture(const QByteArray& format, QByteArrayView bytes)
 {
     if (format == "jpeg")
-        return jpegComplete(bytes);
+        return readJpegStructure(bytes).complete;
     if (format == "bmp")
         return bmpComplete(bytes);
     if (format == "gif")

@@ -38,6 +38,10 @@ inline QString tooLarge()
 {
     return QStringLiteral("画像が大きすぎます。");
 }
+inline QString tooComplex()
+{
+    return QStringLiteral("画像が複雑すぎて描けません。");
+}
 } // namespace load_error
 
 // The largest natural size a loader accepts: beyond this a full decode would not fit

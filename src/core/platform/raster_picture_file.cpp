@@ -1,6 +1,8 @@
 #include "raster_picture_file.h"
 
 #include "picture_file_integrity.h"
+#include "raster_decode_cost.h"
+#include "regular_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -38,10 +40,11 @@ struct Decoded
 };
 
 // `chooseSize` turns the natural size into the upright size to decode at.
-template <typename ChooseSize> Decoded decodeFile(const QString& path, ChooseSize chooseSize)
+template <typename ChooseSize>
+Decoded decodeFile(const QString& path, DecodeBudget& budget, ChooseSize chooseSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return {{}, {}, load_error::unreadableFile()};
     if (file.size() == 0)
         return {{}, {}, load_error::notAPicture()};
@@ -67,7 +70,7 @@ template <typename ChooseSize> Decoded decodeFile(const QString& path, ChooseSiz
     if (format == "ico")
         chooseLargestIcon(reader);
 
-    const QSize storedSize = reader.size();
+    const QSize storedSize = decodedImageSize(format, bytes, reader.size());
     if (!storedSize.isValid() || storedSize.isEmpty()) {
         const bool damaged = !holdsCompletePicture(format, bytes);
         return {{}, {}, damaged ? load_error::damagedPicture() : load_error::notAPicture()};
@@ -81,8 +84,19 @@ template <typename ChooseSize> Decoded decodeFile(const QString& path, ChooseSiz
         return {{}, naturalSize, load_error::damagedPicture()};
 
     const QSize decodeSize = chooseSize(naturalSize);
+    const QSize storedDecodeSize = turned ? decodeSize.transposed() : decodeSize;
+    // Refused before anything is allocated when the decode would cost more than the
+    // picture is worth here: a tile or screen image has far less room than an export.
+    const bool wholePicture = decodeSize == naturalSize;
+    const auto cost = rasterDecodeBytes(format, bytes, storedSize, storedDecodeSize);
+    if (!cost || *cost > (wholePicture ? decode_limits::FullBytes : decode_limits::DisplayBytes) ||
+        (wholePicture &&
+         qint64(naturalSize.width()) * naturalSize.height() > decode_limits::FullPixels))
+        return {{}, naturalSize, load_error::tooLarge()};
+    const DecodeBudget::Grant grant = budget.acquire(*cost);
+
     if (decodeSize != naturalSize)
-        reader.setScaledSize(turned ? decodeSize.transposed() : decodeSize);
+        reader.setScaledSize(storedDecodeSize);
     QImage image = reader.read();
     if (image.isNull())
         return {{}, naturalSize, load_error::damagedPicture()};
@@ -91,10 +105,10 @@ template <typename ChooseSize> Decoded decodeFile(const QString& path, ChooseSiz
 
 } // namespace
 
-PictureLoadResult loadRasterPicture(const QString& path, QSize displaySize)
+PictureLoadResult loadRasterPicture(const QString& path, QSize displaySize, DecodeBudget& budget)
 {
     Decoded decoded =
-        decodeFile(path, [&](QSize natural) { return coveringSize(natural, displaySize); });
+        decodeFile(path, budget, [&](QSize natural) { return coveringSize(natural, displaySize); });
     if (decoded.image.isNull())
         return PictureLoadError{path, decoded.error};
     return Picture::fromFile(decoded.image, decoded.naturalSize, path);

@@ -8,6 +8,8 @@
 #include "sheet/placement_geometry.h"
 #include "sheet/sheet_window.h"
 
+#include <QDir>
+
 #include <optional>
 
 namespace tavro {
@@ -30,15 +32,16 @@ public:
     {
     }
 
-    void run();
+    void run(const QList<PlacementFile>& files);
 
 private:
     std::optional<PlacementRules> readRules();
     QSize displaySize(const PlacementRules& rules) const;
     std::optional<Picture> loadPicture(const QString& fullPath, QSize displaySize);
-    void placeFile(const QString& name, const QString& fullPath, const PlacementRules& rules);
-    void makeTile(const QString& name, const QString& fullPath, const Picture& picture,
+    void placeFile(const PlacementFile& file, const QString& fullPath, const PlacementRules& rules);
+    void makeTile(const PlacementFile& file, const QString& fullPath, const Picture& picture,
                   const PlacementRules& rules);
+    void showLastPlaced(const PlacementFile& file);
     void makeCaption(int k, const TileBox& tile, const QString& name, const QString& fullPath);
     TileBox previousTile(int k) const;
     bool windowsStillOpen() const;
@@ -51,13 +54,9 @@ private:
     const ObjectId sheetId_;
 };
 
-void PlacementRun::run()
+void PlacementRun::run(const QList<PlacementFile>& files)
 {
-    const QString folder = main_.File1.path();
-    QStringList names;
-    for (int index : main_.File1.selected())
-        names.append(main_.File1.items().at(index));
-    if (names.isEmpty()) {
+    if (files.isEmpty()) {
         bringSheetForward();
         return;
     }
@@ -66,8 +65,8 @@ void PlacementRun::run()
         return;
 
     QStringList paths;
-    for (const QString& name : names)
-        paths.append(fileInFolder(folder, name));
+    for (const PlacementFile& file : files)
+        paths.append(fileInFolder(file.folder, file.name));
     PictureLoader& loader = app_.services().pictures;
     loader.prefetch(paths, displaySize(*firstRules));
     struct CancelPrefetch
@@ -76,7 +75,7 @@ void PlacementRun::run()
         ~CancelPrefetch() { loader.cancelPrefetch(); }
     } cancelOnExit{loader};
 
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
         const auto rules = readRules(); // the boxes may be edited while a run goes on
         if (!rules)
             return;
@@ -84,7 +83,7 @@ void PlacementRun::run()
             app_.message(QStringLiteral("これ以上画像を配置できません。"), MessageTitle);
             return;
         }
-        placeFile(names[i], paths[i], *rules);
+        placeFile(files[i], paths[i], *rules);
         // A long run keeps the windows live; the user may even close them meanwhile.
         app_.services().events.processPendingEvents();
         if (!windowsStillOpen())
@@ -139,7 +138,7 @@ std::optional<Picture> PlacementRun::loadPicture(const QString& fullPath, QSize 
     return std::nullopt;
 }
 
-void PlacementRun::placeFile(const QString& name, const QString& fullPath,
+void PlacementRun::placeFile(const PlacementFile& file, const QString& fullPath,
                              const PlacementRules& rules)
 {
     // Decoded before anything of the tile is made, so a bad file leaves nothing behind;
@@ -153,22 +152,19 @@ void PlacementRun::placeFile(const QString& name, const QString& fullPath,
         if (app_.message(QStringLiteral("この画像を一覧表示しますか。"), QStringLiteral("PREVIEW"),
                          MessageButtons::OkCancel) != AnswerOk)
             return;
-        makeTile(name, fullPath, *picture, rules);
+        makeTile(file, fullPath, *picture, rules);
         return;
     }
     if (const auto picture = loadPicture(fullPath, displaySize(rules)))
-        makeTile(name, fullPath, *picture, rules);
+        makeTile(file, fullPath, *picture, rules);
 }
 
-void PlacementRun::makeTile(const QString& name, const QString& fullPath, const Picture& picture,
-                            const PlacementRules& rules)
+void PlacementRun::makeTile(const PlacementFile& file, const QString& fullPath,
+                            const Picture& picture, const PlacementRules& rules)
 {
     sheet_.show();
     const int k = main_.maxid + 1;
-
-    main_.Label5.setCaption(u'/' + name);
-    main_.Label5.setLeft(main_.Label4.left() + main_.Label4.width());
-    main_.Label5.setHeight(main_.Label4.height());
+    showLastPlaced(file);
 
     ImageElement& tile = sheet_.createTile(k);
     main_.maxid = static_cast<int16_t>(k);
@@ -186,8 +182,24 @@ void PlacementRun::makeTile(const QString& name, const QString& fullPath, const 
     tile.setVisible(true);
 
     if (main_.labelno != 0)
-        makeCaption(k, placed.tile, name, fullPath);
+        makeCaption(k, placed.tile, file.name, fullPath);
     main_.Label7.setCaption(QString::number(k));
+}
+
+void PlacementRun::showLastPlaced(const PlacementFile& file)
+{
+    // Label4 shows the lists' folder (empty until they first move) and Label5 the name
+    // after it. A file from another folder (dropped from a file manager) shows its own
+    // folder there, so that the two read as its path; a file of the lists then brings
+    // their folder back.
+    const QString folder = folderWithoutSeparator(file.folder);
+    const QString shown = main_.Label4.caption();
+    const bool inLists = QDir::cleanPath(file.folder) == QDir::cleanPath(main_.File1.path());
+    if (shown != folder && !(inLists && shown.isEmpty()))
+        main_.Label4.setCaption(folder);
+    main_.Label5.setCaption(u'/' + file.name);
+    main_.Label5.setLeft(main_.Label4.left() + main_.Label4.width());
+    main_.Label5.setHeight(main_.Label4.height());
 }
 
 void PlacementRun::makeCaption(int k, const TileBox& tile, const QString& name,
@@ -235,9 +247,19 @@ void PlacementRun::bringSheetForward()
 
 void placeSelectedFiles(Application& app)
 {
-    // Pending events let the user press "選択決定" again in the middle of a run, which
-    // starts no second one.
-    app.runExclusive(LongCommand::Placement, [&app] { PlacementRun(app).run(); });
+    const FileList& list = app.mainWindow().File1;
+    QList<PlacementFile> files;
+    for (int index : list.selected())
+        files.append({list.path(), list.items().at(index)});
+    placeFiles(app, files);
+}
+
+bool placeFiles(Application& app, const QList<PlacementFile>& files)
+{
+    // Pending events let the user press "選択決定" again or drop files in the middle of
+    // a run, which starts no second one.
+    return app.runExclusive(LongCommand::Placement,
+                            [&app, &files] { PlacementRun(app).run(files); });
 }
 
 void applyPreviewFit(ImageElement& preview, const Picture& picture)

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "app/window_keys.h"
+#include "sheet/dropped_files.h"
 #include "sheet/sheet_interaction.h"
 
 namespace tavro {
@@ -44,6 +45,8 @@ SheetWindow::SheetWindow(Application& app)
     Text1.setGeometry(600, 480, 2055, 285);
 
     on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
+    // Pictures dropped anywhere on the window become tiles.
+    on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
     connectSheetInteraction(*this);
 }
 

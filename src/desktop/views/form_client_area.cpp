@@ -10,8 +10,10 @@
 #include "platform/painted_surface.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace tavro::desktop {
 namespace {
@@ -36,6 +38,7 @@ FormClientArea::FormClientArea(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context), outlines_(new OutlineLayer(this))
 {
     setMouseTracking(true);
+    setAcceptDrops(true);
 }
 
 ControlView* FormClientArea::viewFor(Form& form, Control& control)
@@ -364,6 +367,47 @@ void FormClientArea::dropAt(QPoint globalPointer)
         composer->drop(*target, target->mapFromGlobal(QPointF(globalPointer)));
     else
         composer->dropOutside();
+}
+
+bool FormClientArea::takesDroppedFiles(const QDropEvent& event) const
+{
+    GestureComposer* composer = gestures();
+    return composer && event.mimeData()->hasUrls() &&
+           !localFilePaths(event.mimeData()->urls()).isEmpty() &&
+           composer->takesFilesAt(*this, event.position());
+}
+
+void FormClientArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Taken for the whole window while it carries files, so that the moves that follow
+    // come here and say where a drop is possible.
+    if (!event->mimeData()->hasUrls() || localFilePaths(event->mimeData()->urls()).isEmpty())
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void FormClientArea::dragMoveEvent(QDragMoveEvent* event)
+{
+    // Always a copy: a file manager removes the files after a move.
+    event->setDropAction(Qt::CopyAction);
+    event->setAccepted(takesDroppedFiles(*event));
+}
+
+void FormClientArea::dropEvent(QDropEvent* event)
+{
+    if (!takesDroppedFiles(*event))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // Placed once the drop is over: the program that dragged the files waits until the
+    // drop returns, and placing asks questions and lets events run.
+    const QList<QUrl> uris = event->mimeData()->urls();
+    const QPointF point = event->position();
+    QTimer::singleShot(0, this, [this, uris, point] {
+        if (GestureComposer* composer = gestures())
+            composer->dropFiles(*this, point, uris);
+    });
 }
 
 void FormClientArea::mousePressEvent(QMouseEvent* event)

@@ -53,6 +53,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Files dragged from another program; the window's own drags never come this way.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     ControlView* viewFor(Form& form, Control& control);
@@ -67,6 +71,7 @@ private:
     bool dragsFromHere() const;
     void followDrag(QPoint globalPointer);
     void dropAt(QPoint globalPointer);
+    bool takesDroppedFiles(const QDropEvent& event) const;
 
     ViewContext& context_;
     std::map<ObjectId, ControlView*> views_; // by control id

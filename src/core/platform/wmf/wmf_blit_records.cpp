@@ -1,5 +1,6 @@
 // Records that copy bitmaps, or fill a rectangle by a raster operation.
 #include "wmf_dib.h"
+#include "wmf_limits.h"
 #include "wmf_reader.h"
 #include "wmf_record_decoder.h"
 
@@ -29,11 +30,17 @@ void flipSourceRows(BlitRect& source, const DecodedBitmap& bitmap, int firstRow 
 
 } // namespace
 
+BitmapAllowance RecordDecoder::allowance(int maxSide) const
+{
+    return {maxSide, limits::BitmapPixels - bitmapPixels_};
+}
+
 bool RecordDecoder::chargePixels(const QImage& image, QString& why)
 {
     bitmapPixels_ += qint64(image.width()) * image.height();
-    if (bitmapPixels_ > BitmapPixelBudget) {
+    if (bitmapPixels_ > limits::BitmapPixels) {
         why = QStringLiteral("bitmaps too large in all");
+        overBudget_ = true;
         return false;
     }
     return true;
@@ -41,8 +48,10 @@ bool RecordDecoder::chargePixels(const QImage& image, QString& why)
 
 bool RecordDecoder::addBitmap(const DecodedBitmap& bitmap, command::Bitmap blit, QString& why)
 {
-    if (bitmap.status == DecodedBitmap::Status::Malformed) {
+    if (bitmap.status == DecodedBitmap::Status::Malformed ||
+        bitmap.status == DecodedBitmap::Status::TooLarge) {
         why = bitmap.error;
+        overBudget_ = bitmap.status == DecodedBitmap::Status::TooLarge;
         return false;
     }
     if (bitmap.status == DecodedBitmap::Status::Unsupported)
@@ -100,8 +109,10 @@ bool RecordDecoder::decodeBlit(quint16 function, ByteReader& in, QString& why)
         const bool dib = function == record::DibBitBlt || function == record::DibStretchBlt;
         // Some writers put a device-independent bitmap in the old records too.
         const bool looksLikeDib = ByteReader(in.rest()).u32() == 40;
-        addBitmap(dib || looksLikeDib ? decodeDib(in.rest(), 0) : decodeBitmap16(in.rest()), blit,
-                  why);
+        const BitmapAllowance allowed = allowance(limits::MaxBitmapSide);
+        addBitmap(dib || looksLikeDib ? decodeDib(in.rest(), 0, allowed)
+                                      : decodeBitmap16(in.rest(), allowed),
+                  blit, why);
         return true;
     }
     case record::StretchDib: {
@@ -118,7 +129,8 @@ bool RecordDecoder::decodeBlit(quint16 function, ByteReader& in, QString& why)
         blit.dest.x = in.i16();
         if (!in.ok())
             return true;
-        const DecodedBitmap bitmap = decodeDib(in.rest(), colorUsage);
+        const DecodedBitmap bitmap =
+            decodeDib(in.rest(), colorUsage, allowance(limits::MaxBitmapSide));
         flipSourceRows(blit.source, bitmap);
         addBitmap(bitmap, blit, why);
         return true;
@@ -137,7 +149,8 @@ bool RecordDecoder::decodeBlit(quint16 function, ByteReader& in, QString& why)
         blit.dest.x = in.i16();
         if (!in.ok())
             return true;
-        const DecodedBitmap bitmap = decodeDib(in.rest(), colorUsage, scanCount);
+        const DecodedBitmap bitmap =
+            decodeDib(in.rest(), colorUsage, allowance(limits::MaxBitmapSide), scanCount);
         flipSourceRows(blit.source, bitmap, startScan);
         addBitmap(bitmap, blit, why);
         return true;

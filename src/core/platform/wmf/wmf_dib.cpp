@@ -1,7 +1,10 @@
 #include "wmf_dib.h"
 
+#include "platform/raster_decode_cost.h"
 #include "wmf_reader.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QList>
 
 #include <bit>
@@ -33,10 +36,40 @@ DecodedBitmap unsupported(const QString& why)
     return result;
 }
 
-bool sizeAllowed(qint64 width, qint64 height)
+DecodedBitmap tooLarge(qint64 width, qint64 height)
 {
-    return width > 0 && height > 0 && width <= MaxBitmapSide && height <= MaxBitmapSide &&
-           width * height <= MaxBitmapPixels;
+    DecodedBitmap result;
+    result.status = DecodedBitmap::Status::TooLarge;
+    result.error = QStringLiteral("bitmap size %1 x %2 refused").arg(width).arg(height);
+    return result;
+}
+
+// A JPEG or PNG inside a bitmap record, read only when its header's size is allowed
+// and its decoder would not hold far more than the picture.
+DecodedBitmap decodeEmbedded(QByteArrayView encoded, BitmapAllowance allowance)
+{
+    const QByteArray bytes = QByteArray::fromRawData(encoded.data(), encoded.size());
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png")
+        return unsupported(QStringLiteral("embedded image not readable"));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return unsupported(QStringLiteral("embedded image not readable"));
+    const auto cost = rasterDecodeBytes(format, encoded, size, size);
+    if (!allowance.allows(size.width(), size.height()) || !cost ||
+        *cost > 4 * allowance.maxPixels + (qint64(16) << 20))
+        return tooLarge(size.width(), size.height());
+    DecodedBitmap result;
+    result.image = reader.read();
+    if (result.image.isNull())
+        return unsupported(QStringLiteral("embedded image not readable"));
+    result.image = result.image.convertToFormat(QImage::Format_RGB32);
+    result.status = DecodedBitmap::Status::Ok;
+    return result;
 }
 
 // One channel of a bit-field pixel scaled to 0..255.
@@ -251,7 +284,8 @@ void decodeRunLength(QByteArrayView data, const DibHeader& header, const QList<Q
 
 } // namespace
 
-DecodedBitmap decodeDib(QByteArrayView bytes, quint16 colorUsage, int rowsPresent)
+DecodedBitmap decodeDib(QByteArrayView bytes, quint16 colorUsage, BitmapAllowance allowance,
+                        int rowsPresent)
 {
     ByteReader in(bytes);
     DibHeader header;
@@ -263,19 +297,15 @@ DecodedBitmap decodeDib(QByteArrayView bytes, quint16 colorUsage, int rowsPresen
         QByteArrayView encoded = in.rest();
         if (header.imageSize > 0 && header.imageSize <= quint32(encoded.size()))
             encoded = encoded.first(header.imageSize);
-        DecodedBitmap result;
-        result.image = QImage::fromData(encoded);
-        if (result.image.isNull() || !sizeAllowed(result.image.width(), result.image.height()))
-            return unsupported(QStringLiteral("embedded image not readable"));
-        result.image = result.image.convertToFormat(QImage::Format_RGB32);
-        result.status = DecodedBitmap::Status::Ok;
-        return result;
+        return decodeEmbedded(encoded, allowance);
     }
 
     const qint64 height = std::abs(header.height);
-    if (!sizeAllowed(header.width, height))
+    if (header.width <= 0 || height <= 0)
         return malformed(
             QStringLiteral("bitmap size %1 x %2 refused").arg(header.width).arg(height));
+    if (!allowance.allows(header.width, height))
+        return tooLarge(header.width, height);
     switch (header.bitCount) {
     case 1:
     case 4:
@@ -320,7 +350,7 @@ DecodedBitmap decodeDib(QByteArrayView bytes, quint16 colorUsage, int rowsPresen
     return result;
 }
 
-DecodedBitmap decodeBitmap16(QByteArrayView bytes)
+DecodedBitmap decodeBitmap16(QByteArrayView bytes, BitmapAllowance allowance)
 {
     ByteReader in(bytes);
     in.i16(); // type
@@ -332,8 +362,10 @@ DecodedBitmap decodeBitmap16(QByteArrayView bytes)
     in.skip(4); // a pointer in the writer's memory
     if (!in.ok())
         return malformed(QStringLiteral("bitmap header truncated"));
-    if (!sizeAllowed(width, height))
+    if (width <= 0 || height <= 0)
         return malformed(QStringLiteral("bitmap size %1 x %2 refused").arg(width).arg(height));
+    if (!allowance.allows(width, height))
+        return tooLarge(width, height);
     if (planes != 1 || (bitsPixel != 1 && bitsPixel != 24 && bitsPixel != 32))
         return unsupported(QStringLiteral("device bitmap of %1 bits").arg(bitsPixel));
     if (widthBytes < (width * bitsPixel + 7) / 8 || widthBytes * height > in.remaining())

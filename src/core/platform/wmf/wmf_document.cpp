@@ -16,6 +16,7 @@ struct DocumentContent
     ViewMapping initialMapping;
     QRectF frame; // device coordinates: what fills the target
     QSize naturalSize;
+    bool tooSlowToDraw = false; // measuring the drawing already ran out of time
 };
 
 namespace {
@@ -33,13 +34,14 @@ QSize roundedSize(double width, double height)
 }
 
 // Where a plain file's picture lies: its window, or what it draws when it has none.
-QRectF plainFrame(const DocumentContent& content)
+QRectF plainFrame(DocumentContent& content)
 {
     QPicture recording;
     QPainter painter(&recording);
     Player player(painter, content.initialMapping, QTransform(), AnalysisBounds,
                   content.file.objectCount, {});
-    player.play(content.file.commands);
+    player.stopOnceFramed();
+    content.tooSlowToDraw = !player.play(content.file.commands);
     painter.end();
     if (const auto window = player.windowAtFirstDrawing())
         return *window;
@@ -53,9 +55,10 @@ WmfDocument::WmfDocument(std::shared_ptr<const DocumentContent> content)
 {
 }
 
-std::optional<WmfDocument> WmfDocument::parse(const QByteArray& bytes, QString* error)
+std::optional<WmfDocument> WmfDocument::parse(const QByteArray& bytes, QString* error,
+                                              Refusal* refusal)
 {
-    std::optional<ParsedMetafile> file = parseMetafile(bytes, error);
+    std::optional<ParsedMetafile> file = parseMetafile(bytes, error, refusal);
     if (!file)
         return std::nullopt;
     auto content = std::make_shared<DocumentContent>();
@@ -91,10 +94,22 @@ void WmfDocument::setFontResolver(FontResolver resolver)
     fontResolver_ = std::move(resolver);
 }
 
-void WmfDocument::render(QPainter& painter, const QRectF& target) const
+qint64 WmfDocument::heldBytes() const
 {
+    return content_->file.heldBytes;
+}
+
+qint64 WmfDocument::parseBytesBound(qint64 fileBytes)
+{
+    return wmf::parseBytesBound(fileBytes);
+}
+
+bool WmfDocument::render(QPainter& painter, const QRectF& target) const
+{
+    if (content_->tooSlowToDraw)
+        return false;
     if (target.isEmpty())
-        return;
+        return true;
     const QRectF& frame = content_->frame;
     QTransform deviceToTarget;
     deviceToTarget.translate(target.x(), target.y());
@@ -107,12 +122,15 @@ void WmfDocument::render(QPainter& painter, const QRectF& target) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     Player player(painter, content_->initialMapping, deviceToTarget, target,
                   content_->file.objectCount, fontResolver_);
-    player.play(content_->file.commands);
+    const bool finished = player.play(content_->file.commands);
     painter.restore();
+    return finished;
 }
 
-QImage WmfDocument::toImage(QSize size) const
+QImage WmfDocument::toImage(QSize size, bool* stopped) const
 {
+    if (stopped)
+        *stopped = false;
     if (size.isEmpty())
         return QImage();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -120,7 +138,11 @@ QImage WmfDocument::toImage(QSize size) const
         return image;
     image.fill(Qt::white);
     QPainter painter(&image);
-    render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (!render(painter, QRectF(QPointF(0, 0), QSizeF(size)))) {
+        if (stopped)
+            *stopped = true;
+        return QImage();
+    }
     return image;
 }
 

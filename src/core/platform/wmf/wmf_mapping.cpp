@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro::wmf {
@@ -53,6 +54,13 @@ QPoint scaled(QPoint extent, int xNum, int xDenom, int yNum, int yDenom)
 }
 
 } // namespace
+
+QPoint ViewMapping::offsetBy(QPoint origin, QPoint offset)
+{
+    static constexpr qint64 Bound = qint64(1) << 30;
+    const auto add = [](int a, int b) { return int(std::clamp(qint64(a) + b, -Bound, Bound)); };
+    return QPoint(add(origin.x(), offset.x()), add(origin.y(), offset.y()));
+}
 
 void ViewMapping::scaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {

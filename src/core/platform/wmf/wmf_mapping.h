@@ -37,8 +37,10 @@ public:
     void setViewportOrg(QPoint origin) { viewportOrg_ = origin; }
     void setWindowExt(QPoint extent);
     void setViewportExt(QPoint extent);
-    void offsetWindowOrg(QPoint offset) { windowOrg_ += offset; }
-    void offsetViewportOrg(QPoint offset) { viewportOrg_ += offset; }
+    // Offsets add up record by record: they stop at a bound far beyond any picture
+    // rather than overflow.
+    void offsetWindowOrg(QPoint offset) { windowOrg_ = offsetBy(windowOrg_, offset); }
+    void offsetViewportOrg(QPoint offset) { viewportOrg_ = offsetBy(viewportOrg_, offset); }
     void scaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
     void scaleViewportExt(int xNum, int xDenom, int yNum, int yDenom);
 
@@ -49,6 +51,7 @@ public:
     QRectF windowInDevice() const;
 
 private:
+    static QPoint offsetBy(QPoint origin, QPoint offset);
     bool scalesWithExtents() const
     {
         return mapMode_ == map_mode::Isotropic || mapMode_ == map_mode::Anisotropic;

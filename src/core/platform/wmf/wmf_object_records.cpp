@@ -1,5 +1,6 @@
 // Records that create, select and delete drawing objects.
 #include "wmf_dib.h"
+#include "wmf_limits.h"
 #include "wmf_reader.h"
 #include "wmf_record_decoder.h"
 
@@ -128,12 +129,15 @@ bool RecordDecoder::decodeObject(quint16 function, ByteReader& in, QString& why)
         const quint16 colorUsage = in.u16();
         if (!in.ok())
             return true;
-        const DecodedBitmap bitmap = decodeDib(in.rest(), colorUsage);
+        const DecodedBitmap bitmap =
+            decodeDib(in.rest(), colorUsage, allowance(limits::MaxPatternSide));
         if (bitmap.status == DecodedBitmap::Status::Malformed) {
             why = bitmap.error;
             return true;
         }
-        if (bitmap.status == DecodedBitmap::Status::Unsupported) {
+        // A pattern too large to be a tile of one is not drawn with, as one we do not read.
+        if (bitmap.status == DecodedBitmap::Status::Unsupported ||
+            bitmap.status == DecodedBitmap::Status::TooLarge) {
             out_.push_back(CreateObject{std::monostate{}});
             return true;
         }

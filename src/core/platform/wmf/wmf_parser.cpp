@@ -1,5 +1,6 @@
 #include "wmf_parser.h"
 
+#include "wmf_limits.h"
 #include "wmf_reader.h"
 #include "wmf_record_decoder.h"
 
@@ -65,8 +66,10 @@ bool readStandardHeader(ByteReader& in, ParsedMetafile& file, QString& why)
 
 } // namespace
 
-std::optional<ParsedMetafile> parseMetafile(QByteArrayView bytes, QString* error)
+std::optional<ParsedMetafile> parseMetafile(QByteArrayView bytes, QString* error, Refusal* refusal)
 {
+    if (refusal)
+        *refusal = Refusal::Malformed;
     ParsedMetafile file;
     ByteReader in(bytes);
     QString why;
@@ -78,8 +81,14 @@ std::optional<ParsedMetafile> parseMetafile(QByteArrayView bytes, QString* error
         return fail(error, why);
 
     RecordDecoder decoder(file.commands);
+    qint64 records = 0;
     while (in.remaining() > 0) {
         const qint64 offset = in.position();
+        if (++records > limits::MaxRecords) {
+            if (refusal)
+                *refusal = Refusal::TooComplex;
+            return fail(error, QStringLiteral("more than %1 records").arg(limits::MaxRecords));
+        }
         if (in.remaining() < RecordHeaderBytes)
             return fail(error, QStringLiteral("record header truncated at byte %1").arg(offset));
         const qint64 words = in.u32();
@@ -94,13 +103,27 @@ std::optional<ParsedMetafile> parseMetafile(QByteArrayView bytes, QString* error
         const QByteArrayView parameters = in.bytes(parameterBytes);
         if (function == record::Eof)
             break;
-        if (!decoder.decode(function, parameters, why))
+        if (!decoder.decode(function, parameters, why)) {
+            if (refusal && decoder.overBudget())
+                *refusal = Refusal::TooLarge;
             return fail(error, QStringLiteral("record 0x%1 at byte %2: %3")
                                    .arg(function, 4, 16, QLatin1Char('0'))
                                    .arg(offset)
                                    .arg(why));
+        }
     }
+    // Points, texts and regions take at most a few times the bytes they come from.
+    file.heldBytes = qint64(file.commands.capacity() * sizeof(Command)) + 4 * bytes.size() +
+                     4 * decoder.bitmapPixels();
     return file;
+}
+
+qint64 parseBytesBound(qint64 fileBytes)
+{
+    const qint64 records = std::min(fileBytes / RecordHeaderBytes + 1, limits::MaxRecords);
+    // A run-length bitmap unpacks two bytes into as many as 255 pixels.
+    const qint64 bitmapPixels = std::min(fileBytes * 128, limits::BitmapPixels);
+    return records * qint64(sizeof(Command)) * 2 + 4 * fileBytes + 4 * bitmapPixels;
 }
 
 } // namespace tavro::wmf

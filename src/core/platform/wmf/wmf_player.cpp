@@ -1,36 +1,46 @@
 #include "wmf_player.h"
 
+#include "wmf_path_cost.h"
+
+#include <QDeadlineTimer>
 #include <QPaintEngine>
+#include <QPainterPath>
 
 #include <cmath>
 
 namespace tavro::wmf {
-namespace {
-
-// Indices are 16-bit: a table never needs more slots.
-constexpr size_t MaxObjects = 65536;
-
-} // namespace
 
 Player::Player(QPainter& painter, const ViewMapping& initialMapping,
                const QTransform& deviceToTarget, const QRectF& bounds, int objectCount,
                FaceResolver resolver)
     : painter_(painter), base_(painter.worldTransform()), deviceToTarget_(deviceToTarget),
-      bounds_(bounds), resolver_(std::move(resolver))
+      bounds_(bounds), resolver_(std::move(resolver)), objects_(objectCount)
 {
     state_.mapping = initialMapping;
-    objects_.resize(size_t(std::max(objectCount, 0)));
+    // A recording only measures; what costs is turning shapes into pixels.
+    const QPaintEngine* engine = painter.paintEngine();
+    rasterizes_ = engine && engine->type() != QPaintEngine::Picture;
 }
 
-void Player::play(const std::vector<Command>& commands)
+bool Player::play(const std::vector<Command>& commands, std::chrono::milliseconds timeBudget)
 {
+    const QDeadlineTimer deadline(timeBudget);
+    bool finished = true;
     // Clipping is replaced by restoring the painter to how it came: one saved level.
     painter_.save();
-    for (const Command& command : commands)
+    for (const Command& command : commands) {
+        if (stopOnceFramed_ && firstWindow_)
+            break;
+        if (outOfWork_ || deadline.hasExpired()) {
+            finished = false;
+            break;
+        }
         std::visit(*this, command);
+    }
     painter_.restore();
     if (!drawn_ && state_.mapping.windowExtSet())
         firstWindow_ = state_.mapping.windowInDevice();
+    return finished && !outOfWork_;
 }
 
 QTransform Player::logicalToTarget() const
@@ -123,22 +133,12 @@ void Player::operator()(const command::SetColor& c)
 
 const GdiObject* Player::object(int index) const
 {
-    if (index < 0 || size_t(index) >= objects_.size() || !objects_[size_t(index)])
-        return nullptr;
-    return &*objects_[size_t(index)];
+    return objects_.find(index);
 }
 
 void Player::operator()(const command::CreateObject& c)
 {
-    // A new object takes the lowest free slot, as the writer numbered them.
-    for (auto& slot : objects_) {
-        if (!slot) {
-            slot = c.object;
-            return;
-        }
-    }
-    if (objects_.size() < MaxObjects)
-        objects_.emplace_back(c.object);
+    objects_.create(c.object);
 }
 
 void Player::operator()(const command::SelectObject& c)
@@ -158,23 +158,33 @@ void Player::operator()(const command::SelectObject& c)
 
 void Player::operator()(const command::DeleteObject& c)
 {
-    if (object(c.index))
-        objects_[size_t(c.index)].reset();
+    objects_.remove(c.index);
 }
 
 // --- saved states and clipping ---
 
 void Player::operator()(const command::SaveDC&)
 {
-    saved_.push_back(state_);
+    // Saves past the deepest level are counted, not kept: each would hold a whole state.
+    if (saved_.size() < size_t(limits::MaxSavedStates))
+        saved_.push_back(state_);
+    else
+        ++savesDropped_;
 }
 
 void Player::operator()(const command::RestoreDC& c)
 {
-    const auto depth = qint64(saved_.size());
+    const auto kept = qint64(saved_.size());
+    const qint64 depth = kept + savesDropped_;
     const qint64 keep = c.which < 0 ? depth + c.which : qint64(c.which) - 1;
     if (c.which == 0 || keep < 0 || keep >= depth)
         return;
+    if (keep >= kept) {
+        // A state that was not kept: the levels above it go, the state stays as it is.
+        savesDropped_ = int(keep - kept);
+        return;
+    }
+    savesDropped_ = 0;
     state_ = saved_[size_t(keep)];
     saved_.resize(size_t(keep));
     clipDirty_ = true;
@@ -382,12 +392,29 @@ bool Player::prepareShape(bool fill)
 
 void Player::paintPath(const QPainterPath& path)
 {
+    const bool antialiased = painter_.testRenderHint(QPainter::Antialiasing);
+    if (rasterizes_) {
+        const PathCost cost = measurePath(path, logicalToTarget(), bounds_);
+        // Hairlines are drawn along their length; fills and wide pens are scanned.
+        const bool filled = painter_.brush().style() != Qt::NoBrush;
+        const bool outlined = painter_.pen().style() != Qt::NoPen && !painter_.pen().isCosmetic();
+        rasterWork_ += cost.fillWork() * (int(filled) + int(outlined));
+        if (rasterWork_ > limits::PlayRasterWork) {
+            outOfWork_ = true;
+            return;
+        }
+        // Without antialiasing such an outline takes a moment, and looks no worse.
+        if (cost.edgeLength > limits::MaxAntialiasedEdgeLength)
+            painter_.setRenderHint(QPainter::Antialiasing, false);
+    }
     const QBrush brush = painter_.brush();
     if (brush.style() != Qt::NoBrush)
         painter_.fillPath(path, brush);
     const QPen pen = painter_.pen();
-    if (pen.style() == Qt::NoPen)
+    if (pen.style() == Qt::NoPen) {
+        painter_.setRenderHint(QPainter::Antialiasing, antialiased);
         return;
+    }
     if (pen.isCosmetic()) {
         // A hairline at whole coordinates lights the pixel below and right of them, as
         // the original does, not half of two pixels.
@@ -398,6 +425,7 @@ void Player::paintPath(const QPainterPath& path)
     } else {
         painter_.strokePath(path, pen);
     }
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void Player::fillRect(const QRectF& logicalRect, const QBrush& brush,

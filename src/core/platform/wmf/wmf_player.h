@@ -2,12 +2,15 @@
 
 #include "wmf_commands.h"
 #include "wmf_drawing_state.h"
+#include "wmf_limits.h"
+#include "wmf_object_table.h"
 #include "wmf_text_decoder.h"
 
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,11 +28,16 @@ public:
     Player(QPainter& painter, const ViewMapping& initialMapping, const QTransform& deviceToTarget,
            const QRectF& bounds, int objectCount, FaceResolver resolver);
 
-    void play(const std::vector<Command>& commands);
+    // Plays every command, or stops once `timeBudget` or the budget of rasterizing has
+    // run out: then false, and the picture is drawn only in part.
+    bool play(const std::vector<Command>& commands,
+              std::chrono::milliseconds timeBudget = limits::PlayTime);
 
     // The window, in device coordinates, when the first thing was drawn (or at the end
     // if nothing was); nullopt when the file never set a window extent by then.
     std::optional<QRectF> windowAtFirstDrawing() const { return firstWindow_; }
+    // Play only until that window is known: all a measure of the picture needs.
+    void stopOnceFramed() { stopOnceFramed_ = true; }
 
     void operator()(const command::SetMapping& c);
     void operator()(const command::ScaleExtent& c);
@@ -89,9 +97,14 @@ private:
     mutable TextDecoder decoder_; // decoding keeps iconv handles, not drawing state
     DrawingState state_;
     std::vector<DrawingState> saved_;
-    std::vector<std::optional<GdiObject>> objects_;
+    int savesDropped_ = 0; // past the deepest level kept
+    ObjectTable objects_;
     bool clipDirty_ = false;
     bool drawn_ = false;
+    bool stopOnceFramed_ = false;
+    bool rasterizes_ = false;
+    double rasterWork_ = 0; // counted against the play's budget
+    bool outOfWork_ = false;
     std::optional<QRectF> firstWindow_;
 };
 

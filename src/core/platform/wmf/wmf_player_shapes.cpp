@@ -224,15 +224,26 @@ void Player::operator()(const command::Bitmap& c)
     if (source.isEmpty() || dest.isEmpty())
         return;
     noteDrawing();
+
+    // Bitmap pixels onto the destination, mirrored where the sizes were negative: the
+    // source rectangle may name any size, so nothing is ever copied at its size.
+    const double scaleX = dest.width() / source.width();
+    const double scaleY = dest.height() / source.height();
+    const QTransform sourceToDest(
+        mirrorX ? -scaleX : scaleX, 0, 0, mirrorY ? -scaleY : scaleY,
+        mirrorX ? dest.right() + source.left() * scaleX : dest.left() - source.left() * scaleX,
+        mirrorY ? dest.bottom() + source.top() * scaleY : dest.top() - source.top() * scaleY);
+
+    // Source rectangles are whole pixels: only what lies on the bitmap is drawn from it.
+    const QRect sourcePixels = source.toRect();
+    const QRect inside = sourcePixels & c.image.rect();
     QImage image = c.image;
-    QRectF imageSource = source;
-    if (mirrorX || mirrorY || !QRectF(image.rect()).contains(source)) {
-        // Outside the bitmap is black, as a copy from beyond its edge gives.
-        image = image.copy(source.toAlignedRect()).mirrored(mirrorX, mirrorY);
+    QRect imageSource = inside;
+    if (c.rop == RopNotSrcCopy && !inside.isEmpty()) {
+        image = c.image.copy(inside);
+        image.invertPixels();
         imageSource = image.rect();
     }
-    if (c.rop == RopNotSrcCopy)
-        image.invertPixels();
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (c.rop) {
     case RopSrcPaint:
@@ -255,12 +266,16 @@ void Player::operator()(const command::Bitmap& c)
     // Enlarged bitmaps keep hard pixel edges, as the original stretch does; reduced
     // ones are smoothed so photos stay clean.
     const QRectF shown = toBase.mapRect(dest);
-    const bool reduced =
-        shown.width() < imageSource.width() || shown.height() < imageSource.height();
-    painter_.setWorldTransform(toBase);
+    const bool reduced = shown.width() < source.width() || shown.height() < source.height();
+    painter_.setWorldTransform(sourceToDest * toBase);
     painter_.setCompositionMode(mode);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, reduced);
-    painter_.drawImage(dest, image, imageSource);
+    // Beyond the bitmap's edge a copy finds black (white, inverted).
+    const QColor beyond = c.rop == RopNotSrcCopy ? Qt::white : Qt::black;
+    for (const QRect& outside : QRegion(sourcePixels) - QRegion(inside))
+        painter_.fillRect(outside, beyond);
+    if (!inside.isEmpty())
+        painter_.drawImage(inside, image, imageSource);
 }
 
 } // namespace tavro::wmf

@@ -11,6 +11,7 @@
 namespace tavro::wmf {
 
 class ByteReader;
+struct BitmapAllowance;
 struct DecodedBitmap;
 
 // Turns one record's parameter bytes into commands, checking every count and size
@@ -23,8 +24,10 @@ public:
     // False and a reason when the record is malformed.
     bool decode(quint16 function, QByteArrayView parameters, QString& why);
 
-    // Bitmaps of all records together may not exceed this many pixels.
-    static constexpr qint64 BitmapPixelBudget = qint64(128) * 1024 * 1024;
+    // Pixels of the bitmaps decoded so far, all records together.
+    qint64 bitmapPixels() const { return bitmapPixels_; }
+    // Whether the last record was refused for the memory its bitmap would take.
+    bool overBudget() const { return overBudget_; }
 
 private:
     bool decodeState(quint16 function, ByteReader& in);
@@ -36,9 +39,12 @@ private:
     bool readPolygon(ByteReader& in, int count, QPolygon& points, QString& why);
     bool addBitmap(const DecodedBitmap& bitmap, command::Bitmap blit, QString& why);
     bool chargePixels(const QImage& image, QString& why);
+    // What the next bitmap may be: the file's budget is charged before it is decoded.
+    BitmapAllowance allowance(int maxSide) const;
 
     std::vector<Command>& out_;
     qint64 bitmapPixels_ = 0;
+    bool overBudget_ = false;
 };
 
 // Small readers shared by the decoder's parts.

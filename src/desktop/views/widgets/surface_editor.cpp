@@ -10,6 +10,8 @@ SurfaceEditor::SurfaceEditor(std::function<void(const std::function<void(TextBox
 {
     setFocusPolicy(Qt::ClickFocus);
     setFrame(true);
+    // Files dropped over an editor go to the sheet beneath, not into the text as URIs.
+    setAcceptDrops(false);
     hide();
     // Only what the user types goes back: text set from the state raises no event. Keys
     // reach the text box's own events through the window, as every key does.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSize>
+
+#include <vector>
+
+namespace tavro {
+
+// What a JPEG file's markers say, walked without decoding anything.
+struct JpegStructure
+{
+    struct Component
+    {
+        int horizontalSampling = 1;
+        int verticalSampling = 1;
+    };
+
+    bool complete = false; // every segment whole, up to the end-of-image marker
+    bool progressive = false;
+    int scans = 0;
+    QSize frameSize; // of the first frame; empty when there is none
+    std::vector<Component> components;
+
+    // Whether the decoder must hold every coefficient of the picture until the last
+    // scan: progressive files, and sequential ones whose components come in scans of
+    // their own.
+    bool buffersWholePicture() const { return progressive || scans > 1; }
+    // Bytes those coefficients take, whatever size the picture is decoded at.
+    qint64 coefficientBytes() const;
+    // Blocks the decoder walks over all scans together: its work, however few bytes
+    // the scans hold.
+    qint64 blockVisits() const;
+};
+
+JpegStructure readJpegStructure(QByteArrayView bytes);
+
+} // namespace tavro

@@ -1,0 +1,273 @@
+#include "hostile_files.h"
+
+#include "support/file_bytes.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <array>
+#include <cmath>
+
+namespace tavro::test {
+namespace {
+
+QByteArray be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray encode(const QImage& image, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+QImage greyNoise(int side)
+{
+    QImage image(side, side, QImage::Format_Grayscale8);
+    QRandomGenerator random(11);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            image.scanLine(y)[x] = uchar(random.bounded(256));
+    }
+    return image;
+}
+
+// A JPEG's frame header rewritten to declare another size; its scans stay as they were.
+QByteArray withFrameSize(QByteArray jpeg, int width, int height)
+{
+    for (qsizetype at = 2; at + 9 < jpeg.size(); ++at) {
+        const auto marker = quint8(jpeg[at + 1]);
+        if (quint8(jpeg[at]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            qToBigEndian<quint16>(quint16(height), jpeg.data() + at + 5);
+            qToBigEndian<quint16>(quint16(width), jpeg.data() + at + 7);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// The first scan of a progressive JPEG (its DC coefficients) repeated `times` times: each
+// repetition is legal, and each walks every block of the picture again.
+QByteArray repeatedFirstScan(const QByteArray& jpeg, int times)
+{
+    const qsizetype firstScan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    qsizetype next = firstScan + 2 + qFromBigEndian<quint16>(jpeg.constData() + firstScan + 2);
+    while (next + 1 < jpeg.size() &&
+           !(quint8(jpeg[next]) == 0xFF && quint8(jpeg[next + 1]) != 0x00 &&
+             (quint8(jpeg[next + 1]) < 0xD0 || quint8(jpeg[next + 1]) > 0xD7)))
+        ++next;
+    const QByteArray scan = jpeg.mid(firstScan, next - firstScan);
+    return jpeg.left(firstScan) + scan.repeated(times) + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray bmpFile(const QByteArray& infoAndData)
+{
+    const QByteArray fileHeader =
+        QByteArray("BM") + le32(quint32(14 + infoAndData.size())) + le32(0) + le32(14 + 40 + 8);
+    return fileHeader + infoAndData;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> entries{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : bytes)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    return be32(quint32(data.size())) + typed + be32(crc32(typed));
+}
+
+// A PNG declaring the size given, with image data for a single row.
+QByteArray pngDeclaring(int width, int height)
+{
+    const QByteArray header =
+        be32(quint32(width)) + be32(quint32(height)) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    const QByteArray row = QByteArray(1 + 4 * 16, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(row).mid(4)) + pngChunk("IEND", {});
+}
+
+QByteArray icoHolding(const QByteArray& image)
+{
+    return words({0, 1, 1}) + QByteArray("\0\0\0\0", 4) + words({1, 32}) +
+           le32(quint32(image.size())) + le32(22) + image;
+}
+
+QByteArray gifDeclaringScreen(int width, int height)
+{
+    return QByteArray("GIF89a") + le16(width) + le16(height) + QByteArray("\x80\x00\x00", 3) +
+           QByteArray("\x00\x00\x00\xff\xff\xff", 6) + QByteArray(",") + words({0, 0, 1, 1}) +
+           QByteArray("\x00\x02\x02\x44\x01\x00;", 7);
+}
+
+// Run-length bitmap data that ends at once: every pixel is declared, none is stored.
+QByteArray emptyRunLengthDib(int width, int height)
+{
+    return dibHeader(width, height, 8, 1, 2) + QByteArray("\0\0\0\0\xff\xff\xff\0", 8) +
+           QByteArray::fromHex("0001");
+}
+
+QByteArray oneByOneDib()
+{
+    return dibHeader(1, 1, 24) + QByteArray("\x00\x00\xff\x00", 4);
+}
+
+QByteArray repeated(const QByteArray& record, int times)
+{
+    return record.repeated(times);
+}
+
+// Spikes from edge to edge of the 16-bit plane, in an order that makes every edge
+// cross most others.
+QByteArray spikesAcrossThePlane(int points)
+{
+    QByteArray coordinates;
+    for (int i = 0; i < points; ++i) {
+        const int step = int(qint64(i) * 7919 % points);
+        coordinates +=
+            words({(step % 2) ? 32767 : -32768, -32768 + int(qint64(65535) * step / points)});
+    }
+    return wmfRecord(0x0324, le16(points) + coordinates);
+}
+
+// A star of `points` corners on a circle filling the picture, each joined to the one
+// almost opposite.
+QByteArray starInThePicture(int points)
+{
+    QByteArray coordinates;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2 * M_PI * double(qint64(i) * (points / 2 - 1) % points) / points;
+        coordinates += words({int(16000 * std::cos(angle)), int(16000 * std::sin(angle))});
+    }
+    return wmfRecord(0x0324, le16(points) + coordinates);
+}
+
+// A placeable picture an inch square whose window spans the 16-bit plane, filled red.
+QByteArray filledOnThePlane(const QByteArray& shapes)
+{
+    const QByteArray brush = wmfRecord(0x02FC, words({0}) + le32(0x0000FF) + words({0}));
+    return wmfPlaceable(1000, 1000, 1000) +
+           wmfFile(wmfRecord(0x0103, words({8})) + wmfRecord(0x020B, words({-16384, -16384})) +
+                   wmfRecord(0x020C, words({32767, 32767})) + brush +
+                   wmfRecord(0x012D, words({0})) + shapes);
+}
+
+} // namespace
+
+QList<HostileFile> hostileFiles()
+{
+    const QByteArray greyJpeg = encode(greyNoise(64), "jpeg");
+    const QByteArray progressiveJpeg = encode(greyNoise(64), "jpeg", true);
+    const QByteArray pen = wmfRecord(0x02FA, words({0, 1, 0}) + le32(0));
+    const QByteArray brush = wmfRecord(0x02FC, words({0}) + le32(0x0000FF) + words({0}));
+
+    return {
+        {"bmp-run-length-16384.bmp", "64 bytes of run-length BMP declaring 16384 x 16384",
+         bmpFile(emptyRunLengthDib(16384, 16384))},
+        {"bmp-sizes-that-wrap.bmp", "width, height and depth whose product wraps 64 bits",
+         bmpFile(dibHeader(0x7FFFFFFF, 0x7FFFFFFF, 32) + QByteArray(8, '\0'))},
+        {"gif-screen-30000x8000.gif", "a one-pixel frame on a screen of 240 megapixels",
+         gifDeclaringScreen(30000, 8000)},
+        {"ico-png-20000x10000.ico", "an icon whose PNG declares 200 megapixels",
+         icoHolding(pngDeclaring(20000, 10000))},
+        {"jpeg-baseline-16384.jpg", "a 64 x 64 baseline JPEG declaring 16384 x 16384",
+         withFrameSize(greyJpeg, 16384, 16384)},
+        {"jpeg-progressive-16384.jpg", "a 64 x 64 progressive JPEG declaring 16384 x 16384",
+         withFrameSize(progressiveJpeg, 16384, 16384)},
+        {"jpeg-progressive-3000-scans.jpg", "one scan repeated 3000 times over 4096 x 4096",
+         repeatedFirstScan(withFrameSize(progressiveJpeg, 4096, 4096), 3000)},
+        {"wmf-copy-beyond-bitmap.wmf", "a 1 x 1 bitmap copied from a 32767 x 32767 source",
+         wmfDrawing(stretchDib(oneByOneDib(), 32767, 32767))},
+        {"wmf-mirrored-copy-beyond-bitmap.wmf", "the same, mirrored both ways",
+         wmfDrawing(stretchDib(oneByOneDib(), -32767, -32767, 32766, 32766))},
+        {"wmf-run-length-bitmap.wmf", "a run-length bitmap of 8192 x 8192 in 100 bytes",
+         wmfDrawing(stretchDib(emptyRunLengthDib(8192, 8192)))},
+        {"wmf-run-length-bitmaps.wmf", "four run-length bitmaps of 4096 x 4096",
+         wmfDrawing(repeated(stretchDib(emptyRunLengthDib(4096, 4096)), 4))},
+        {"wmf-pattern-4096.wmf", "a pattern brush of 4096 x 4096 filling the picture",
+         wmfDrawing(wmfRecord(0x0142, words({5, 0}) + emptyRunLengthDib(4096, 4096)) +
+                    wmfRecord(0x012D, words({0})) +
+                    wmfRecord(0x061D, le32(0x00F00021) + words({100, 100, 0, 0})))},
+        {"wmf-placeable-16384.wmf", "a placeable box of 16384 x 16384 pixels",
+         wmfPlaceable(16384, 16384, 96) +
+             wmfFile(wmfRecord(0x041B, words({16000, 16000, 100, 100})))},
+        {"wmf-saved-states.wmf", "400,000 saved states never restored",
+         wmfDrawing(brush + wmfRecord(0x012D, words({0})) +
+                    repeated(wmfRecord(0x001E, {}), 400'000) +
+                    wmfRecord(0x041B, words({90, 90, 10, 10})))},
+        {"wmf-object-table.wmf", "300,000 pens in a table of 65535 slots",
+         wmfDrawing(repeated(pen, 300'000), 65535)},
+        {"wmf-records.wmf", "more records than any picture needs",
+         wmfDrawing(repeated(wmfRecord(0x0214, words({1, 1})), 600'000))},
+        {"wmf-polygon-32000-spikes.wmf", "a polygon of 32000 spikes crossing each other",
+         filledOnThePlane(spikesAcrossThePlane(32000))},
+        {"wmf-polygon-star.wmf", "a star of 1000 corners, each edge crossing most others",
+         filledOnThePlane(starInThePicture(1000))},
+        {"wmf-slow-drawing.wmf", "200,000 wide-pen ellipses",
+         wmfDrawing(wmfRecord(0x02FA, words({0, 40, 0}) + le32(0xFF)) +
+                    wmfRecord(0x012D, words({0})) +
+                    repeated(wmfRecord(0x0418, words({95, 95, 5, 5})), 200'000))},
+    };
+}
+
+QList<HostileFile> smallPictures()
+{
+    QImage colours(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y, qRgb(x * 10, y * 15, 255 - x * 10));
+    }
+    // Run-length rows: a run of colour 1, a literal of three, end of line; then the end.
+    const QByteArray runs = QByteArray::fromHex("0601000301020100"
+                                                "0000"
+                                                "0402"
+                                                "0001");
+    return {
+        {"baseline.jpg", "baseline JPEG", encode(colours, "jpeg")},
+        {"progressive.jpg", "progressive JPEG", encode(colours, "jpeg", true)},
+        {"grey.jpg", "greyscale JPEG", encode(greyNoise(16), "jpeg")},
+        {"colours.bmp", "24-bit BMP", encode(colours, "bmp")},
+        {"mono.bmp", "1-bit BMP", encode(colours.convertToFormat(QImage::Format_Mono), "bmp")},
+        {"indexed.bmp", "8-bit BMP",
+         encode(colours.convertToFormat(QImage::Format_Indexed8), "bmp")},
+        {"run-length.bmp", "8-bit run-length BMP",
+         bmpFile(dibHeader(8, 2, 8, 1, 2) + QByteArray("\0\0\0\0\xff\xff\xff\0", 8) + runs)},
+        {"icon.ico", "icon", encode(colours, "ico")},
+    };
+}
+
+QByteArray hostileFile(const QString& name)
+{
+    for (const HostileFile& file : hostileFiles()) {
+        if (file.name == name)
+            return file.bytes;
+    }
+    return {};
+}
+
+} // namespace tavro::test

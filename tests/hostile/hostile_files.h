@@ -1,0 +1,29 @@
+#pragma once
+
+// Small files made to cost a picture loader as much as possible: sizes declared far
+// beyond the data, work multiplied by repetition, structures that wrap arithmetic.
+// The tests, the hostile benchmark and the fuzzers' seed corpora all take them from here.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tavro::test {
+
+struct HostileFile
+{
+    QString name; // the file name, its extension telling the format
+    QString what; // what it tries
+    QByteArray bytes;
+};
+
+QList<HostileFile> hostileFiles();
+
+// Small well-formed pictures of every raster form the loader reads (baseline and
+// progressive JPEG, BMP of several depths and run-length, icon): seeds for the fuzzers.
+QList<HostileFile> smallPictures();
+
+// One of them by name; an empty array when there is no such file.
+QByteArray hostileFile(const QString& name);
+
+} // namespace tavro::test
