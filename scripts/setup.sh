@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-    xvfb xauth xclip x11-utils imagemagick desktop-file-utils
+    xvfb xauth xclip x11-utils xdotool imagemagick desktop-file-utils
 )
 packages+=("$@")
 
