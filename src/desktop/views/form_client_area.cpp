@@ -180,7 +180,7 @@ void FormClientArea::showOutlines(const Form& form)
         outlines.push_back(
             {scale.pixelRect(r.x(), r.y(), r.width(), r.height()), toQColor(outline.colour)});
     }
-    outlines_->show(std::move(outlines));
+    outlines_->setOutlines(std::move(outlines));
 }
 
 void FormClientArea::pictureArrived(const QString& source)

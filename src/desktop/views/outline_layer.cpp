@@ -12,7 +12,7 @@ OutlineLayer::OutlineLayer(QWidget* clientArea) : QWidget(clientArea)
     QWidget::hide();
 }
 
-void OutlineLayer::show(std::vector<Outline> outlines)
+void OutlineLayer::setOutlines(std::vector<Outline> outlines)
 {
     if (QWidget* clientArea = parentWidget(); clientArea && geometry() != clientArea->rect())
         setGeometry(clientArea->rect());

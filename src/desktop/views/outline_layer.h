@@ -23,7 +23,7 @@ public:
     explicit OutlineLayer(QWidget* clientArea);
 
     // Shows exactly `outlines`; what is no longer among them is cleared.
-    void show(std::vector<Outline> outlines);
+    void setOutlines(std::vector<Outline> outlines);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
