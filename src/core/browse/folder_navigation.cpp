@@ -59,7 +59,6 @@ void folderChanged(Application& app)
 
 void pickImageFolder(Application& app)
 {
-    MainWindow& main = app.mainWindow();
     Module1& module = app.module();
     module.foldermode = 1;
     pickFolder(app);
