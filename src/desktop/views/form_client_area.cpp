@@ -19,6 +19,12 @@ namespace tavro::desktop {
 namespace {
 
 // Everything inside a painted surface belongs to the surface's canvas.
+// Whether a drag brings files of this machine (a file manager's drag).
+bool carriesLocalFiles(const QMimeData& data)
+{
+    return data.hasUrls() && !localFilePaths(data.urls()).isEmpty();
+}
+
 bool liesInSurface(Form& form, const Control& control)
 {
     const PaintedSurface* surface = form.paintedSurface();
@@ -372,8 +378,7 @@ void FormClientArea::dropAt(QPoint globalPointer)
 bool FormClientArea::takesDroppedFiles(const QDropEvent& event) const
 {
     GestureComposer* composer = gestures();
-    return composer && event.mimeData()->hasUrls() &&
-           !localFilePaths(event.mimeData()->urls()).isEmpty() &&
+    return composer && carriesLocalFiles(*event.mimeData()) &&
            composer->takesFilesAt(*this, event.position());
 }
 
@@ -381,7 +386,7 @@ void FormClientArea::dragEnterEvent(QDragEnterEvent* event)
 {
     // Taken for the whole window while it carries files, so that the moves that follow
     // come here and say where a drop is possible.
-    if (!event->mimeData()->hasUrls() || localFilePaths(event->mimeData()->urls()).isEmpty())
+    if (!carriesLocalFiles(*event->mimeData()))
         return event->ignore();
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -14,8 +14,6 @@ OutlineLayer::OutlineLayer(QWidget* clientArea) : QWidget(clientArea)
 
 void OutlineLayer::setOutlines(std::vector<Outline> outlines)
 {
-    if (QWidget* clientArea = parentWidget(); clientArea && geometry() != clientArea->rect())
-        setGeometry(clientArea->rect());
     if (outlines == outlines_)
         return;
     outlines_ = std::move(outlines);
