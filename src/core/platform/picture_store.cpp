@@ -86,15 +86,12 @@ QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
 std::list<PictureStore::Entry>::const_iterator
 PictureStore::findServing(const QString& key, QSize needed, bool exact) const
 {
-    // The smallest, so that a painter scales down as little as it can. A whole picture
-    // larger than the screen does not serve a screen-size need: scaling it down on every
-    // paint would cost more than one decode at that size.
-    const bool largeNeed = isLarge(needed);
+    // The smallest, so that a painter scales down as little as it can.
     auto best = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const QSize size = it->image.size();
         if (it->key != key || !(exact ? covers(size, needed) : serves(size, needed)) ||
-            (!largeNeed && isLarge(size)))
+            !ofNeededKind(size, needed))
             continue;
         if (best == entries_.end() || qint64(size.width()) * size.height() <
                                           qint64(best->image.width()) * best->image.height())
@@ -117,6 +114,13 @@ bool PictureStore::isLarge(QSize size) const
     const ScreenGeometry screen = screen_.geometry();
     const int longer = std::max(screen.widthPixels, screen.heightPixels);
     return size.width() > longer || size.height() > longer;
+}
+
+bool PictureStore::ofNeededKind(QSize size, QSize needed) const
+{
+    // A whole picture larger than the screen does not serve a screen-size need: scaling
+    // it down on every paint would cost more than one decode at that size.
+    return isLarge(needed) || !isLarge(size);
 }
 
 QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
@@ -226,7 +230,7 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
     // Something on its way that will cover this: wait for it, sooner if need be.
     for (const auto& pending : pending_) {
         if (pending->key != key || !serves(pending->size, needed) ||
-            (!isLarge(needed) && isLarge(pending->size)))
+            !ofNeededKind(pending->size, needed))
             continue;
         if (ready)
             pending->waiting.push_back(std::move(ready));

@@ -161,6 +161,8 @@ private:
     // Under the lock.
     void keep(const QString& key, const QString& source, const QImage& image);
     bool isLarge(QSize size) const;
+    // Whether a rendition of `size` is of a kind that may be drawn for `needed`.
+    bool ofNeededKind(QSize size, QSize needed) const;
 
     PictureLoader& loader_;
     BackgroundWork& background_;
