@@ -13,7 +13,7 @@
 #include "output/full_resolution.h"
 #include "output/picture_saving.h"
 #include "output/sheet_capture.h"
-#include "platform/picture_store.h"
+#include "pictures/picture_store.h"
 #include "sheet/sheet_window.h"
 
 #include <QDir>

@@ -19,7 +19,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/picture_store.h"
+#include "pictures/picture_store.h"
 #include "scripted_services.h"
 #include "sheet/sheet_window.h"
 #include "viewer/stepping.h"

@@ -5,7 +5,7 @@
 #include "views/view_manager.h"
 
 #include "app/application.h"
-#include "platform/builtin_pictures.h"
+#include "pictures/builtin_pictures.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "views/form_client_area.h"
 #include "views/form_view.h"
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 namespace tavro::desktop {
 

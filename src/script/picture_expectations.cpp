@@ -2,7 +2,7 @@
 
 #include "scripted_services.h"
 
-#include "platform/colour.h"
+#include "base/colour.h"
 
 #include <QImage>
 #include <QImageReader>

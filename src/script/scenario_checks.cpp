@@ -6,9 +6,9 @@
 #include "state_query.h"
 
 #include "app/application.h"
-#include "platform/picture_controls.h"
-#include "platform/picture_store.h"
-#include "platform/text_encoding.h"
+#include "forms/picture_controls.h"
+#include "pictures/picture_store.h"
+#include "text/text_encoding.h"
 
 #include <QFile>
 #include <QImageReader>

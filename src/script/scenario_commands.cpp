@@ -7,10 +7,10 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/settings_file.h"
-#include "platform/controls.h"
-#include "platform/gesture_composer.h"
-#include "platform/list_controls.h"
-#include "platform/local_file_system.h"
+#include "forms/controls.h"
+#include "forms/gesture_composer.h"
+#include "forms/list_controls.h"
+#include "services/local_file_system.h"
 #include "sheet/sheet_window.h"
 
 #include <QDir>

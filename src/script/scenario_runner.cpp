@@ -5,10 +5,10 @@
 
 #include "app/application.h"
 #include "app/settings_file.h"
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "platform/picture_controls.h"
-#include "platform/worker_pool.h"
+#include "codecs/image_file_loader.h"
+#include "forms/picture_controls.h"
+#include "services/local_file_system.h"
+#include "services/worker_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>

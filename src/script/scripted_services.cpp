@@ -1,6 +1,6 @@
 #include "scripted_services.h"
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 #include <QJsonObject>
 

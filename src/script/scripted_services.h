@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/picture.h"
-#include "platform/services.h"
+#include "base/picture.h"
+#include "services/services.h"
 
 #include <QJsonArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "state_query.h"
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,9 +3,9 @@
 #include "peak_memory.h"
 #include "qt_for_fuzzing.h"
 
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "platform/worker_pool.h"
+#include "codecs/image_file_loader.h"
+#include "services/local_file_system.h"
+#include "services/worker_pool.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "peak_memory.h"
 #include "qt_for_fuzzing.h"
 
-#include "platform/wmf/wmf_document.h"
+#include "codecs/wmf/wmf_document.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/decode_budget.h"
+#include "codecs/cost/decode_budget.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform/fonts.h"
+#include "text/fonts.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "quiet_services.h"
 
 #include "app/application.h"
+#include "forms/gesture_composer.h"
 #include "output/title_dialog.h"
-#include "platform/gesture_composer.h"
 #include "sheet/sheet_window.h"
 
 #include <QTest>

@@ -5,9 +5,9 @@
 
 #include "app/application.h"
 #include "app/settings_dialog.h"
-#include "platform/controls.h"
-#include "platform/element_painter.h"
-#include "platform/twips_scale.h"
+#include "forms/controls.h"
+#include "forms/element_painter.h"
+#include "forms/twips_scale.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/local_file_system.h"
+#include "services/local_file_system.h"
 #include "support/fixture_files.h"
 #include "without_blocking.h"
 

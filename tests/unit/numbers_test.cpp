@@ -1,5 +1,5 @@
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
+#include "codecs/image_file_loader.h"
 #include "hostile/hostile_files.h"
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "platform/worker_pool.h"
+#include "services/local_file_system.h"
+#include "services/worker_pool.h"
 #include "support/fixture_files.h"
 #include "without_blocking.h"
 

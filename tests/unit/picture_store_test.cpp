@@ -4,7 +4,7 @@
 
 #include "quiet_services.h"
 
-#include "platform/picture_store.h"
+#include "pictures/picture_store.h"
 
 #include <QFile>
 #include <QSet>

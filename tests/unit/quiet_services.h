@@ -5,11 +5,11 @@
 // directory by default), pictures are decoded by the real loader, and background work
 // runs when the test says so.
 
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "platform/services.h"
-#include "platform/worker_pool.h"
+#include "codecs/image_file_loader.h"
 #include "scripted_services.h"
+#include "services/local_file_system.h"
+#include "services/services.h"
+#include "services/worker_pool.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 #include "app/settings_file.h"
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "quiet_services.h"
 
 #include "app/application.h"
-#include "platform/picture_store.h"
-#include "platform/twips_scale.h"
+#include "forms/twips_scale.h"
+#include "pictures/picture_store.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 

@@ -1,5 +1,5 @@
+#include "base/errors.h"
 #include "colour/swatch_colours.h"
-#include "platform/errors.h"
 
 #include <QTest>
 

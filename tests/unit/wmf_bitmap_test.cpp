@@ -1,6 +1,6 @@
 // Bitmaps inside metafiles: every bit depth and row order decodes to the right
 // pixels, and forms we do not draw are told apart from broken ones.
-#include "platform/wmf/wmf_dib.h"
+#include "codecs/wmf/wmf_dib.h"
 
 #include <QBuffer>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Rendering of our WMF fixtures (tools/make_wmf_fixtures says what each one draws):
 // natural sizes, colours at known points, and placement into the target.
-#include "platform/wmf/wmf_document.h"
+#include "codecs/wmf/wmf_document.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Metafiles as an attacker or a broken writer makes them: every bad size, count or
 // index is a clean refusal or is ignored, never a crash, hang or huge allocation.
+#include "codecs/wmf/wmf_document.h"
+#include "codecs/wmf/wmf_parser.h"
+#include "codecs/wmf/wmf_player.h"
 #include "hostile/hostile_files.h"
-#include "platform/wmf/wmf_document.h"
-#include "platform/wmf/wmf_parser.h"
-#include "platform/wmf/wmf_player.h"
 #include "support/file_bytes.h"
 
 #include <QDir>

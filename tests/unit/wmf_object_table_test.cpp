@@ -1,6 +1,6 @@
 // The object table numbers objects as their writer did: each new one takes the lowest
 // free slot, however many a file creates.
-#include "platform/wmf/wmf_object_table.h"
+#include "codecs/wmf/wmf_object_table.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Text in metafiles: bytes decoded by the font's charset, and text drawn where and
 // as the records say.
-#include "platform/wmf/wmf_document.h"
-#include "platform/wmf/wmf_text_decoder.h"
+#include "codecs/wmf/wmf_document.h"
+#include "codecs/wmf/wmf_text_decoder.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
-#include "platform/picture_store.h"
+#include "pictures/picture_store.h"
 #include "sheet/sheet_window.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/picture_store.h"
+#include "pictures/picture_store.h"
 #include "sheet/sheet_window.h"
 #include "viewer/viewer_renditions.h"
 #include "viewer/viewer_window.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/settings_places.h"
+#include "forms/form.h"
+#include "forms/gesture_composer.h"
 #include "module1.h"
-#include "platform/form.h"
-#include "platform/gesture_composer.h"
-#include "platform/picture_store.h"
-#include "platform/services.h"
-#include "platform/text_encoding.h"
+#include "pictures/picture_store.h"
+#include "services/services.h"
+#include "text/text_encoding.h"
 
 #include <QJsonObject>
 

@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "app/window_keys.h"
-#include "platform/builtin_pictures.h"
+#include "pictures/builtin_pictures.h"
 
 namespace tavro {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/list_controls.h"
-#include "platform/picture_controls.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/list_controls.h"
+#include "forms/picture_controls.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "module1.h"
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 #include <QJsonArray>
 

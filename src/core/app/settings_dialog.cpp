@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/settings_file.h"
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 namespace tavro {
 namespace {

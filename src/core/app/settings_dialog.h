@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/module1.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/settings_places.h"
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 #include <QFileInfo>
 

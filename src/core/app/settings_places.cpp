@@ -1,7 +1,7 @@
 #include "settings_places.h"
 
 #include "app/settings_file.h"
-#include "platform/services.h"
+#include "services/services.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "colour/colour_window.h"
-#include "platform/picture_controls.h"
+#include "forms/picture_controls.h"
 #include "sheet/caption_walk.h"
 #include "sheet/sheet_window.h"
 #include "viewer/viewer_window.h"

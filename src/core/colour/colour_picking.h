@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/colour.h"
-#include "platform/numbers.h"
-#include "platform/services.h"
+#include "base/colour.h"
+#include "base/numbers.h"
+#include "services/services.h"
 
 namespace tavro {
 

@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "colour/colour_picking.h"
 #include "colour/swatch_colours.h"
-#include "platform/builtin_pictures.h"
+#include "pictures/builtin_pictures.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "swatch_colours.h"
 
-#include "platform/errors.h"
+#include "base/errors.h"
 
 #include <array>
 

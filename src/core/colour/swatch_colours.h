@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/colour.h"
-#include "platform/numbers.h"
+#include "base/colour.h"
+#include "base/numbers.h"
 
 namespace tavro {
 

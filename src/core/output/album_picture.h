@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
+#include "base/picture.h"
 
 namespace tavro {
 

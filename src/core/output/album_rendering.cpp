@@ -2,10 +2,10 @@
 
 #include "app/application.h"
 #include "app/pending_events.h"
+#include "base/errors.h"
 #include "output/album_surface_window.h"
 #include "output/sheet_capture.h"
 #include "output/title_dialog.h"
-#include "platform/errors.h"
 #include "sheet/sheet_window.h"
 #include "viewer/display_box.h"
 #include "viewer/viewer_window.h"

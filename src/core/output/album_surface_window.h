@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/form.h"
-#include "platform/picture_controls.h"
+#include "forms/form.h"
+#include "forms/picture_controls.h"
 
 namespace tavro {
 

@@ -1,6 +1,6 @@
 #include "capture_plan.h"
 
-#include "platform/twips_scale.h"
+#include "forms/twips_scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,13 +2,13 @@
 
 #include "app/application.h"
 #include "app/pending_events.h"
+#include "base/errors.h"
 #include "output/album_surface_window.h"
 #include "output/picture_saving.h"
 #include "output/save_name_dialog.h"
 #include "output/save_target.h"
 #include "output/sheet_capture.h"
 #include "output/viewer_picture.h"
-#include "platform/errors.h"
 #include "sheet/sheet_window.h"
 
 namespace tavro {

@@ -1,7 +1,7 @@
 #include "save_name_dialog.h"
 
 #include "app/application.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 
 namespace tavro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/list_controls.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/list_controls.h"
 
 namespace tavro {
 

@@ -2,11 +2,11 @@
 
 #include "app/application.h"
 #include "app/pending_events.h"
+#include "base/errors.h"
+#include "forms/twips_scale.h"
 #include "output/album_picture.h"
 #include "output/album_surface_window.h"
 #include "output/rgb_rows.h"
-#include "platform/errors.h"
-#include "platform/twips_scale.h"
 #include "sheet/sheet_renderer.h"
 #include "sheet/sheet_window.h"
 

@@ -1,7 +1,7 @@
 #include "title_dialog.h"
 
 #include "app/application.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "sheet/sheet_window.h"
 
 namespace tavro {

@@ -1,6 +1,6 @@
 #include "caption_text.h"
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 namespace tavro {
 

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "sheet/sheet_window.h"
 
 namespace tavro {

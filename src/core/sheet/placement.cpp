@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "browse/folder_navigation.h"
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 #include "sheet/caption_text.h"
 #include "sheet/placement_geometry.h"
 #include "sheet/sheet_window.h"

@@ -1,6 +1,6 @@
 #include "placement_geometry.h"
 
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "sheet_drag.h"
 
 #include "app/application.h"
-#include "platform/control.h"
+#include "forms/control.h"
 #include "sheet/sheet_window.h"
 
 namespace tavro {

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "base/numbers.h"
 #include "colour/colour_picking.h"
-#include "platform/numbers.h"
 #include "sheet/caption_walk.h"
 #include "sheet/sheet_window.h"
 #include "viewer/viewer_window.h"

@@ -1,7 +1,7 @@
 #include "sheet_renderer.h"
 
-#include "platform/element_painter.h"
-#include "platform/twips_scale.h"
+#include "forms/element_painter.h"
+#include "forms/twips_scale.h"
 #include "sheet/sheet_window.h"
 
 #include <QPainter>

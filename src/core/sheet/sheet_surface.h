@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/painted_surface.h"
+#include "forms/painted_surface.h"
 
 namespace tavro {
 

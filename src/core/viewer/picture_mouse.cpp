@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/control.h"
+#include "forms/control.h"
 #include "viewer/stepping.h"
 #include "viewer/viewer_window.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 namespace tavro {
 

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "viewer/display_box.h"
 #include "viewer/tile_pictures.h"
 #include "viewer/viewer_commands.h"

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/picture_store.h"
+#include "pictures/picture_store.h"
 #include "sheet/sheet_window.h"
 #include "viewer/display_box.h"
 #include "viewer/viewer_renditions.h"

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/errors.h"
-#include "platform/picture_store.h"
+#include "base/errors.h"
+#include "pictures/picture_store.h"
 #include "viewer/display_box.h"
 #include "viewer/tile_pictures.h"
 #include "viewer/viewer_window.h"

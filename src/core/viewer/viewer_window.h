@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/picture_controls.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/picture_controls.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "qt_background_work.h"
 
-#include "platform/worker_pool.h"
+#include "services/worker_pool.h"
 
 namespace tavro::desktop {
 

@@ -8,9 +8,9 @@
 #include "services/qt_screen.h"
 #include "services/qt_timers.h"
 
-#include "platform/image_file_loader.h"
-#include "platform/local_file_system.h"
-#include "platform/worker_pool.h"
+#include "codecs/image_file_loader.h"
+#include "services/local_file_system.h"
+#include "services/worker_pool.h"
 
 namespace tavro::desktop {
 

@@ -4,7 +4,7 @@
 #include "views/widgets/input_widgets.h"
 #include "views/widgets/list_widgets.h"
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace tavro::desktop {
 

@@ -6,8 +6,8 @@
 #include "views/outline_layer.h"
 #include "views/widgets/surface_canvas.h"
 
-#include "platform/controls.h"
-#include "platform/painted_surface.h"
+#include "forms/controls.h"
+#include "forms/painted_surface.h"
 
 #include <QApplication>
 #include <QMimeData>

@@ -2,7 +2,7 @@
 
 #include "views/control_view.h"
 
-#include "platform/gesture_composer.h"
+#include "forms/gesture_composer.h"
 
 #include <QLine>
 #include <QPointer>

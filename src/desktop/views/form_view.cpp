@@ -4,8 +4,8 @@
 #include "views/input_codes.h"
 #include "views/menu_bar_view.h"
 
-#include "platform/control.h"
-#include "platform/form.h"
+#include "forms/control.h"
+#include "forms/form.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "views/input_codes.h"
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 #include <QKeyEvent>
 

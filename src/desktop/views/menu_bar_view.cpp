@@ -2,8 +2,8 @@
 
 #include "views/widgets/text_look.h"
 
-#include "platform/form.h"
-#include "platform/menu.h"
+#include "forms/form.h"
+#include "forms/menu.h"
 
 #include <QMenu>
 #include <QMenuBar>

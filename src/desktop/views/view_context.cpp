@@ -1,7 +1,7 @@
 #include "views/view_context.h"
 
-#include "platform/control.h"
-#include "platform/form.h"
+#include "forms/control.h"
+#include "forms/form.h"
 
 namespace tavro::desktop {
 

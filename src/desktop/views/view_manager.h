@@ -6,7 +6,7 @@
 #include <list>
 #include <map>
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace tavro {
 class Application;

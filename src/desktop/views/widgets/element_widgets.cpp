@@ -1,8 +1,8 @@
 #include "views/widgets/element_widgets.h"
 
-#include "platform/controls.h"
-#include "platform/element_painter.h"
-#include "platform/picture_controls.h"
+#include "forms/controls.h"
+#include "forms/element_painter.h"
+#include "forms/picture_controls.h"
 
 #include <QPainter>
 

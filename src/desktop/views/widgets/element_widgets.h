@@ -2,8 +2,8 @@
 
 #include "views/widgets/painted_control_widget.h"
 
-#include "platform/fonts.h"
-#include "platform/picture.h"
+#include "base/picture.h"
+#include "text/fonts.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "views/widgets/flat_button_look.h"
 #include "views/widgets/text_look.h"
 
-#include "platform/controls.h"
+#include "forms/controls.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "views/widgets/text_look.h"
 
-#include "platform/errors.h"
-#include "platform/list_controls.h"
+#include "base/errors.h"
+#include "forms/list_controls.h"
 
 #include <QDir>
 #include <QLabel>

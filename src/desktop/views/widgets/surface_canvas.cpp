@@ -2,9 +2,9 @@
 
 #include "views/widgets/surface_editor.h"
 
-#include "platform/controls.h"
-#include "platform/gesture_composer.h"
-#include "platform/painted_surface.h"
+#include "forms/controls.h"
+#include "forms/gesture_composer.h"
+#include "forms/painted_surface.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "views/widgets/surface_editor.h"
 
-#include "platform/controls.h"
+#include "forms/controls.h"
 
 namespace tavro::desktop {
 

@@ -1,6 +1,6 @@
 #include "views/widgets/text_look.h"
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/twips_scale.h"
+#include "forms/twips_scale.h"
 
 #include <QPalette>
 

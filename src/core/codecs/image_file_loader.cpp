@@ -1,0 +1,144 @@
+#include "image_file_loader.h"
+
+#include "codecs/metafile_loader.h"
+#include "codecs/raster_picture_file.h"
+#include "services/regular_file.h"
+#include "services/services.h"
+#include "services/worker_pool.h"
+
+#include <QFile>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+
+namespace tavro {
+
+struct ImageFileLoader::Job
+{
+    enum class State
+    {
+        Queued,
+        Running,
+        Done,
+        Dropped
+    };
+    State state = State::Queued;
+    std::optional<PictureLoadResult> result;
+};
+
+struct ImageFileLoader::Prefetches
+{
+    using Key = std::tuple<QString, int, int>;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::map<Key, std::shared_ptr<Job>> jobs;
+};
+
+namespace {
+
+// Sizes that ask for nothing all mean the natural size, so they share one key.
+QSize normalizedDisplaySize(QSize size)
+{
+    return QSize(qMax(size.width(), 0), qMax(size.height(), 0));
+}
+
+PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, DecodeBudget& budget)
+{
+    QFile file;
+    if (!openRegularFile(file, absolutePath))
+        return PictureLoadError{absolutePath, load_error::unreadableFile()};
+    const bool metafile = looksLikeMetafile(file.read(6));
+    file.close();
+    const QSize size = normalizedDisplaySize(displaySize);
+    return metafile ? loadMetafile(absolutePath, size, budget)
+                    : loadRasterPicture(absolutePath, size, budget);
+}
+
+} // namespace
+
+ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+                                 qint64 decodesInFlightBytes)
+    : files_(files), workers_(workers), prefetches_(std::make_shared<Prefetches>()),
+      budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes))
+{
+}
+
+ImageFileLoader::~ImageFileLoader()
+{
+    cancelPrefetch();
+}
+
+PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
+{
+    return decodeFile(absolutePath, displaySize, *budget_);
+}
+
+PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
+{
+    const QString absolutePath = files_.absolute(path);
+    const QSize size = normalizedDisplaySize(displaySize);
+    const Prefetches::Key key{absolutePath, size.width(), size.height()};
+
+    Prefetches& prefetches = *prefetches_;
+    std::unique_lock lock(prefetches.mutex);
+    const auto found = prefetches.jobs.find(key);
+    if (found == prefetches.jobs.end()) {
+        lock.unlock();
+        return decodeFile(absolutePath, size, *budget_);
+    }
+    // Taken out of the map so the result is held only by the caller from here on.
+    const std::shared_ptr<Job> job = found->second;
+    prefetches.jobs.erase(found);
+    if (job->state == Job::State::Queued) {
+        job->state = Job::State::Dropped; // not started: quicker to decode it here
+        lock.unlock();
+        return decodeFile(absolutePath, size, *budget_);
+    }
+    prefetches.finished.wait(lock, [&] { return job->state == Job::State::Done; });
+    return std::move(*job->result);
+}
+
+void ImageFileLoader::prefetch(const QStringList& paths, QSize displaySize)
+{
+    const QSize size = normalizedDisplaySize(displaySize);
+    std::lock_guard lock(prefetches_->mutex);
+    for (const QString& path : paths) {
+        const QString absolutePath = files_.absolute(path);
+        const Prefetches::Key key{absolutePath, size.width(), size.height()};
+        if (prefetches_->jobs.count(key))
+            continue;
+        auto job = std::make_shared<Job>();
+        prefetches_->jobs.emplace(key, job);
+        workers_.start([prefetches = prefetches_, budget = budget_, job, absolutePath, size] {
+            {
+                std::lock_guard lock(prefetches->mutex);
+                if (job->state != Job::State::Queued)
+                    return;
+                job->state = Job::State::Running;
+            }
+            PictureLoadResult result = decodeFile(absolutePath, size, *budget);
+            {
+                std::lock_guard lock(prefetches->mutex);
+                job->result = std::move(result);
+                job->state = Job::State::Done;
+            }
+            prefetches->finished.notify_all();
+        });
+    }
+}
+
+void ImageFileLoader::cancelPrefetch()
+{
+    std::lock_guard lock(prefetches_->mutex);
+    for (auto& [key, job] : prefetches_->jobs) {
+        if (job->state == Job::State::Queued)
+            job->state = Job::State::Dropped; // its work returns at once when it starts
+    }
+    // Running jobs finish on their own; a load already waiting on one holds it.
+    prefetches_->jobs.clear();
+}
+
+} // namespace tavro

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "codecs/cost/decode_budget.h"
+#include "codecs/picture_loader.h"
+
+#include <memory>
+
+namespace tavro {
+
+class FileSystem;
+class WorkerPool;
+
+// The picture loader that reads files: JPEG, BMP, ICO and GIF through Qt's readers,
+// metafiles through the metafile loader. Relative paths are taken against the file
+// system service's working directory; pictures keep the absolute path as their source.
+// Prefetched results wait in memory until loaded or cancelled.
+class ImageFileLoader final : public PictureLoader
+{
+public:
+    ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+                    qint64 decodesInFlightBytes = kDecodesInFlightBytes);
+    ~ImageFileLoader() override;
+
+    PictureLoadResult load(const QString& path, QSize displaySize = QSize()) override;
+    PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const override;
+    void prefetch(const QStringList& paths, QSize displaySize) override;
+    void cancelPrefetch() override;
+
+    // Every decode this loader runs, on whatever thread, shares this budget.
+    const DecodeBudget& budget() const { return *budget_; }
+
+private:
+    struct Job;
+    struct Prefetches; // shared with the queued work, which may outlive the loader
+
+    const FileSystem& files_;
+    WorkerPool& workers_;
+    std::shared_ptr<Prefetches> prefetches_;
+    std::shared_ptr<DecodeBudget> budget_; // shared with the queued work too
+};
+
+} // namespace tavro

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "codecs/cost/decode_budget.h"
+#include "codecs/picture_loader.h"
+
+#include <QByteArrayView>
+
+namespace tavro {
+
+// Whether a file's first bytes open a Windows metafile: the placeable key, or a
+// plain metafile header (memory or disk type, header of nine words, version 1 or 3).
+bool looksLikeMetafile(QByteArrayView head);
+
+// Loads a metafile rendered just large enough to cover `displaySize`; parsing and
+// drawing run within `budget`.
+PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget);
+
+} // namespace tavro

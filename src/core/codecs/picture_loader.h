@@ -1,0 +1,82 @@
+#pragma once
+
+#include "base/picture.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace tavro {
+
+// Why a picture file could not be made into a picture.
+struct PictureLoadError
+{
+    QString path;
+    QString reason; // short, for the user (Japanese)
+};
+
+using PictureLoadResult = std::variant<Picture, PictureLoadError>;
+
+// The reasons loaders give, so every loader words them alike.
+namespace load_error {
+inline QString unreadableFile()
+{
+    return QStringLiteral("ファイルを読み込めません。");
+}
+inline QString notAPicture()
+{
+    return QStringLiteral("画像として読み込めません。");
+}
+inline QString damagedPicture()
+{
+    return QStringLiteral("画像ファイルが壊れています。");
+}
+inline QString tooLarge()
+{
+    return QStringLiteral("画像が大きすぎます。");
+}
+inline QString tooComplex()
+{
+    return QStringLiteral("画像が複雑すぎて描けません。");
+}
+} // namespace load_error
+
+// The largest natural size a loader accepts: beyond this a full decode would not fit
+// in memory alongside everything else, so it is refused rather than tried.
+inline constexpr int kMaxPictureSide = 30000;
+inline constexpr qint64 kMaxPicturePixels = qint64(1) << 28; // 1 GiB at 4 bytes a pixel
+
+inline bool exceedsPictureLimits(QSize naturalSize)
+{
+    return naturalSize.width() > kMaxPictureSide || naturalSize.height() > kMaxPictureSide ||
+           qint64(naturalSize.width()) * naturalSize.height() > kMaxPicturePixels;
+}
+
+// Picture loading service. `displaySize` is the pixel size the picture will be shown
+// at (null: natural size); the loader decodes at that scale where the format allows.
+class PictureLoader
+{
+public:
+    virtual ~PictureLoader() = default;
+
+    // On the user-interface thread: relative paths are taken against the program's
+    // working directory, and a prefetched result is taken when there is one.
+    virtual PictureLoadResult load(const QString& path, QSize displaySize = QSize()) = 0;
+
+    // From any thread: decodes the file at this absolute path afresh.
+    virtual PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const = 0;
+
+    // Start decoding these files ahead on worker threads; a later load() of the same
+    // path and display size takes the result. Optional: the default does nothing.
+    virtual void prefetch(const QStringList& paths, QSize displaySize)
+    {
+        Q_UNUSED(paths);
+        Q_UNUSED(displaySize);
+    }
+    virtual void cancelPrefetch() {}
+};
+
+} // namespace tavro

@@ -1,0 +1,188 @@
+#include "control.h"
+
+#include "base/errors.h"
+#include "forms/form.h"
+
+namespace tavro {
+
+Control::Control(Form& form, QString name, int index)
+    : form_(form), id_(form.host().newObjectId()), name_(std::move(name)), index_(index)
+{
+}
+
+Control::~Control() = default;
+
+QString Control::reference() const
+{
+    QString reference = form_.name() + u'.' + name_;
+    if (index_ >= 0)
+        reference += QStringLiteral("(%1)").arg(index_);
+    return reference;
+}
+
+void Control::changed()
+{
+    form_.changed();
+}
+
+void Control::setLeft(Twips left)
+{
+    left_ = left;
+    changed();
+}
+
+void Control::setTop(Twips top)
+{
+    top_ = top;
+    changed();
+}
+
+void Control::setWidth(Twips width)
+{
+    if (width < 0)
+        throw PlatformError(QStringLiteral("%1: negative width").arg(reference()));
+    width_ = width;
+    changed();
+}
+
+void Control::setHeight(Twips height)
+{
+    if (height < 0)
+        throw PlatformError(QStringLiteral("%1: negative height").arg(reference()));
+    height_ = height;
+    changed();
+}
+
+void Control::move(Twips left, Twips top)
+{
+    left_ = left;
+    top_ = top;
+    changed();
+}
+
+void Control::setGeometry(Twips left, Twips top, Twips width, Twips height)
+{
+    left_ = left;
+    top_ = top;
+    setWidth(width);
+    setHeight(height);
+}
+
+void Control::setVisible(bool visible)
+{
+    visible_ = visible;
+    changed();
+}
+
+void Control::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    changed();
+}
+
+void Control::bringToFront()
+{
+    form_.raise(*this);
+}
+
+void Control::userClick()
+{
+    if (on.click)
+        on.click();
+}
+
+void Control::userDblClick()
+{
+    if (on.dblClick)
+        on.dblClick();
+}
+
+void Control::copyBaseTo(Control& copy) const
+{
+    copy.container_ = container_;
+    copy.left_ = left_;
+    copy.top_ = top_;
+    copy.width_ = width_;
+    copy.height_ = height_;
+    copy.visible_ = false;
+    copy.enabled_ = enabled_;
+}
+
+void Control::dump(QJsonObject& out) const
+{
+    out[QStringLiteral("Left")] = numberJson(left_);
+    out[QStringLiteral("Top")] = numberJson(top_);
+    out[QStringLiteral("Width")] = numberJson(width_);
+    out[QStringLiteral("Height")] = numberJson(height_);
+    out[QStringLiteral("Visible")] = visible_;
+    out[QStringLiteral("Enabled")] = enabled_;
+}
+
+TextControl::TextControl(Form& form, QString name, int index)
+    : Control(form, std::move(name), index), font_(form.font())
+{
+}
+
+void TextControl::setFont(const FontSpec& font)
+{
+    if (!FontCatalog::exists(font.name))
+        throw PlatformError(QStringLiteral("no font \"%1\"").arg(font.name));
+    if (!(font.size > 0 && font.size <= 2048))
+        throw PlatformError(QStringLiteral("bad font size %1").arg(font.size));
+    font_ = font;
+    fontChanged();
+    changed();
+}
+
+void TextControl::setFontName(const QString& name)
+{
+    FontSpec font = font_;
+    font.name = name;
+    setFont(font);
+}
+
+void TextControl::setFontSize(double points)
+{
+    FontSpec font = font_;
+    font.size = points;
+    setFont(font);
+}
+
+void TextControl::setFontBold(bool bold)
+{
+    FontSpec font = font_;
+    font.bold = bold;
+    setFont(font);
+}
+
+void TextControl::setBackColor(Colour colour)
+{
+    backColor_ = colour;
+    changed();
+}
+
+void TextControl::setForeColor(Colour colour)
+{
+    foreColor_ = colour;
+    changed();
+}
+
+void TextControl::copyTextTo(TextControl& copy) const
+{
+    copyBaseTo(copy);
+    copy.font_ = font_;
+    copy.backColor_ = backColor_;
+    copy.foreColor_ = foreColor_;
+}
+
+void TextControl::dump(QJsonObject& out) const
+{
+    Control::dump(out);
+    out[QStringLiteral("FontName")] = font_.name;
+    out[QStringLiteral("FontSize")] = font_.size;
+    out[QStringLiteral("FontBold")] = font_.bold;
+    out[QStringLiteral("BackColor")] = backColor_;
+    out[QStringLiteral("ForeColor")] = foreColor_;
+}
+
+} // namespace tavro

@@ -1,0 +1,271 @@
+#include "gesture_composer.h"
+
+#include "forms/controls.h"
+
+#include <QDir>
+
+namespace tavro {
+
+QPointF positionInWindow(const Control& control)
+{
+    QPointF position;
+    for (const Control* part = &control; part; part = part->container())
+        position += QPointF(part->left(), part->top());
+    return position;
+}
+
+QStringList localFilePaths(const QList<QUrl>& uris)
+{
+    QStringList paths;
+    for (const QUrl& uri : uris) {
+        // A file URI naming another host would read as a local path once its host is
+        // dropped: it is not one of this machine's files.
+        if (!uri.isValid() || !uri.isLocalFile() ||
+            !(uri.host().isEmpty() || uri.host() == u"localhost"))
+            continue;
+        // The path alone: toLocalFile would keep "localhost" as a share name.
+        const QString path = uri.path(QUrl::FullyDecoded);
+        if (QDir::isAbsolutePath(path))
+            paths.append(QDir::cleanPath(path));
+    }
+    return paths;
+}
+
+void GestureComposer::dispatch(const std::function<void()>& event)
+{
+    if (dispatch_)
+        dispatch_(event);
+    else
+        event();
+}
+
+void GestureComposer::mouseEvent(Mouse kind, const ElementHandle& element, int button, QPointF at)
+{
+    dispatch([&] {
+        // Looked up when the event runs: an earlier one may have destroyed it.
+        if (Control* control = element.resolveControl(host_)) {
+            const auto& handler = kind == Mouse::Down   ? control->on.mouseDown
+                                  : kind == Mouse::Move ? control->on.mouseMove
+                                                        : control->on.mouseUp;
+            if (handler)
+                handler(button, at.x(), at.y());
+        } else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr) {
+            const auto& handler = kind == Mouse::Down   ? form->on.mouseDown
+                                  : kind == Mouse::Move ? form->on.mouseMove
+                                                        : form->on.mouseUp;
+            if (handler)
+                handler(button, at.x(), at.y());
+        }
+    });
+}
+
+bool GestureComposer::exists(const ElementHandle& element) const
+{
+    return element.isWindow() ? element.resolveForm(host_) != nullptr
+                              : element.resolveControl(host_) != nullptr;
+}
+
+ElementHandle GestureComposer::receiver(const PointerSpace& space, QPointF point,
+                                        bool captured) const
+{
+    if (captured && !space.namesTarget() && exists(pressed_))
+        return pressed_;
+    return space.elementAt(point);
+}
+
+void GestureComposer::press(const PointerSpace& space, QPointF point, int button,
+                            bool secondOfDoubleClick)
+{
+    if (isDragging())
+        return;
+    // A press while another button is held goes where the first one went; a press of a
+    // button that never came up starts afresh.
+    const ElementHandle target = receiver(space, point, (heldButtons_ & ~button) != 0);
+    if (target.isEmpty())
+        return;
+    pressed_ = target;
+    heldButtons_ |= button;
+    if (secondOfDoubleClick && button == LeftButton) {
+        afterDoubleClick_ = true;
+        dispatch([&] {
+            if (Control* control = target.resolveControl(host_))
+                control->userDblClick();
+            else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr)
+                form->userDblClick();
+        });
+        return;
+    }
+    afterDoubleClick_ = false;
+    mouseEvent(Mouse::Down, target, button, space.toElement(target, point));
+}
+
+void GestureComposer::move(const PointerSpace& space, QPointF point, int buttons)
+{
+    if (isDragging())
+        return;
+    const ElementHandle target = receiver(space, point, buttons != 0);
+    if (!target.isEmpty())
+        mouseEvent(Mouse::Move, target, buttons, space.toElement(target, point));
+}
+
+void GestureComposer::release(const PointerSpace& space, QPointF point, int button,
+                              int buttonsStillHeld)
+{
+    if (isDragging()) {
+        heldButtons_ = buttonsStillHeld;
+        // The drag ends with the left button: the drop takes the place of the release.
+        if (!(buttonsStillHeld & LeftButton))
+            drop(space, point);
+        return;
+    }
+    const ElementHandle target = receiver(space, point, true);
+    // A click is a left press and release on one element; the release that ends a
+    // double-click makes none.
+    const bool click = button == LeftButton && !afterDoubleClick_ && !target.isEmpty() &&
+                       target == pressed_ && space.isOver(target, point);
+    heldButtons_ = buttonsStillHeld;
+    if (buttonsStillHeld == 0)
+        pressed_ = {};
+    afterDoubleClick_ = false;
+    if (target.isEmpty())
+        return;
+    mouseEvent(Mouse::Up, target, button, space.toElement(target, point));
+    if (click)
+        this->click(target);
+}
+
+void GestureComposer::drop(const PointerSpace& space, QPointF point)
+{
+    if (!isDragging())
+        return;
+    pressed_ = {};
+    heldButtons_ = 0;
+    afterDoubleClick_ = false;
+    // The drag ends whatever the drop does, even when it fails.
+    struct EndDrag
+    {
+        FormHost& host;
+        ~EndDrag() { host.endDrag(); }
+    } endDrag{host_};
+    const ElementHandle target = space.elementAt(point);
+    if (target.isEmpty())
+        return;
+    const QPointF at = space.toElement(target, point);
+    dispatch([&] {
+        if (Control* control = target.resolveControl(host_)) {
+            if (control->on.dragDrop)
+                control->on.dragDrop(at.x(), at.y());
+        } else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr) {
+            if (form->on.dragDrop)
+                form->on.dragDrop(at.x(), at.y());
+        }
+    });
+}
+
+void GestureComposer::dropOutside()
+{
+    if (!isDragging())
+        return;
+    pressed_ = {};
+    heldButtons_ = 0;
+    afterDoubleClick_ = false;
+    host_.endDrag();
+}
+
+ElementHandle GestureComposer::fileDropTarget(const ElementHandle& element) const
+{
+    if (element.isWindow()) {
+        const Form* form = element.resolveForm(host_);
+        return form && form->on.filesDropped ? element : ElementHandle();
+    }
+    const Control* control = element.resolveControl(host_);
+    if (!control)
+        return {};
+    for (const Control* part = control; part; part = part->container()) {
+        if (part->on.filesDropped)
+            return ElementHandle::of(*part);
+    }
+    return control->form().on.filesDropped ? ElementHandle::of(control->form()) : ElementHandle();
+}
+
+bool GestureComposer::takesFilesAt(const PointerSpace& space, QPointF point) const
+{
+    return !fileDropTarget(space.elementAt(point)).isEmpty();
+}
+
+bool GestureComposer::dropFiles(const PointerSpace& space, QPointF point, const QList<QUrl>& uris)
+{
+    const ElementHandle target = fileDropTarget(space.elementAt(point));
+    const QStringList paths = localFilePaths(uris);
+    if (target.isEmpty() || paths.isEmpty())
+        return false;
+    dispatch([&] {
+        if (Control* control = target.resolveControl(host_)) {
+            if (control->on.filesDropped)
+                control->on.filesDropped(paths);
+        } else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr) {
+            if (form->on.filesDropped)
+                form->on.filesDropped(paths);
+        }
+    });
+    return true;
+}
+
+void GestureComposer::click(const ElementHandle& element)
+{
+    dispatch([&] {
+        if (Control* control = element.resolveControl(host_))
+            control->userClick();
+        else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr)
+            form->userClick();
+    });
+}
+
+void GestureComposer::doubleClick(const ElementHandle& element)
+{
+    click(element);
+    dispatch([&] {
+        // The click may have destroyed the element; a new one in its place is not it.
+        if (Control* control = element.resolveControl(host_))
+            control->userDblClick();
+        else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr)
+            form->userDblClick();
+    });
+}
+
+void GestureComposer::keyDown(const ElementHandle& focus, int keyCode)
+{
+    Form* form = focus.resolveForm(host_);
+    if (!form)
+        return;
+    if (focus.isWindow() || form->previewsKeys())
+        dispatch([&] {
+            if (Form* window = focus.resolveForm(host_))
+                window->userKeyDown(keyCode);
+        });
+    if (focus.isWindow())
+        return;
+    dispatch([&] {
+        Control* control = focus.resolveControl(host_);
+        if (control && control->on.keyDown)
+            control->on.keyDown(keyCode);
+    });
+}
+
+void GestureComposer::typed(const ElementHandle& focus, int charCode, bool textBoxTakesItItself)
+{
+    dispatch([&] {
+        Control* control = focus.resolveControl(host_);
+        if (control && control->on.keyPress)
+            control->on.keyPress(charCode);
+        // Printable characters then go into the text box, unless its widget does that.
+        control = focus.resolveControl(host_);
+        if (textBoxTakesItItself || charCode < 32 || !control ||
+            control->kind() != ControlKind::TextBox)
+            return;
+        auto& box = static_cast<TextBox&>(*control);
+        box.setText(box.text() + QChar(charCode));
+    });
+}
+
+} // namespace tavro

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "forms/control.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace tavro {
+
+// A file list: the files of one folder that match its pattern, with an extended
+// multiple selection or a single one.
+class FileList : public TextControl
+{
+public:
+    FileList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
+    {
+        setBackColor(rgb(255, 255, 255));
+    }
+    ControlKind kind() const override { return ControlKind::FileList; }
+    std::unique_ptr<Control> cloneAs(int index) const override;
+
+    const QString& path() const { return path_; }
+    // Reads the folder afresh; throws PlatformError when it cannot be read.
+    void setPath(const QString& path);
+    void refresh();
+    const QString& pattern() const { return pattern_; }
+    void setPattern(const QString& pattern);
+
+    const QStringList& items() const { return items_; }
+    const QList<int>& selected() const { return selected_; }
+    bool isSelected(int index) const { return selected_.contains(index); }
+    void setSelected(const QList<int>& indexes);
+    bool multiSelect() const { return multiSelect_; }
+    void setMultiSelect(bool multiSelect);
+    // The name of the first selected entry; empty when none is selected.
+    QString selectedName() const;
+
+    void dump(QJsonObject& out) const override;
+
+private:
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
+    QStringList items_;
+    QList<int> selected_;
+    bool multiSelect_ = true;
+};
+
+// A folder list: the subfolders of its path; opening one runs the change event.
+class FolderList : public TextControl
+{
+public:
+    FolderList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
+    {
+        setBackColor(rgb(255, 255, 255));
+    }
+    ControlKind kind() const override { return ControlKind::FolderList; }
+    std::unique_ptr<Control> cloneAs(int index) const override;
+
+    const QString& path() const { return path_; }
+    // Moves to `path` and runs the change event when it differs from the path shown;
+    // throws PlatformError for a folder that cannot be read.
+    void setPath(const QString& path);
+    const QStringList& items() const { return items_; }
+
+    void dump(QJsonObject& out) const override;
+
+private:
+    QString path_;
+    QStringList items_;
+};
+
+// A drive list: the mounted volumes; picking one runs the change event.
+class DriveList : public TextControl
+{
+public:
+    DriveList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
+    {
+        setBackColor(rgb(255, 255, 255));
+    }
+    ControlKind kind() const override { return ControlKind::DriveList; }
+    std::unique_ptr<Control> cloneAs(int index) const override;
+
+    const QString& drive() const { return drive_; }
+    // Picks a drive by its name as the list shows it (or a path on it); runs the change
+    // event when it differs. Throws PlatformError for a name that is no drive.
+    void setDrive(const QString& drive);
+    // The folder the picked drive is mounted at.
+    QString rootPath() const;
+    const QStringList& items() const { return items_; }
+    void refresh();
+
+    void dump(QJsonObject& out) const override;
+
+private:
+    QString drive_;
+    QStringList items_;
+};
+
+} // namespace tavro

@@ -1,0 +1,434 @@
+#include "picture_store.h"
+
+#include "services/services.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+
+namespace tavro {
+namespace {
+
+// A rendition a pixel short of what is needed still serves: drawn a pixel larger it looks
+// the same, while another decode would cost a whole one. The pixel size of one box moves
+// by a pixel with where its edges round, so that without this a picture moved by the user
+// would be decoded again.
+bool serves(QSize size, QSize needed)
+{
+    return size.width() >= needed.width() - 1 && size.height() >= needed.height() - 1;
+}
+
+} // namespace
+
+// One decode on its way, with everyone waiting for it.
+struct PictureStore::Pending
+{
+    Picture picture;
+    QString key;
+    QSize size;
+    bool full = false;
+    RenditionPriority priority = RenditionPriority::Prefetch;
+    FileStamp stamp;
+    std::vector<Ready> waiting;
+    QElapsedTimer since;
+
+    // Shared with the work: it may run twice when its priority was raised, and only the
+    // first run decodes. A dropped request is never started.
+    struct Slot
+    {
+        std::atomic<bool> claimed{false};
+        std::atomic<bool> dropped{false};
+        std::atomic<bool> done{false};
+        std::optional<PictureLoadResult> result;
+    };
+    std::shared_ptr<Slot> slot = std::make_shared<Slot>();
+};
+
+PictureStore::PictureStore(PictureLoader& loader, BackgroundWork& background,
+                           const FileSystem& files, const ScreenMetrics& screen, Limits limits)
+    : loader_(loader), background_(background), files_(files), screen_(screen), limits_(limits),
+      self_(std::make_shared<PictureStore*>(this))
+{
+}
+
+PictureStore::~PictureStore()
+{
+    for (const auto& pending : pending_)
+        pending->slot->dropped = true;
+}
+
+bool PictureStore::needsRenditions(const Picture& picture)
+{
+    return !picture.isNull() && !picture.isFullResolution() &&
+           (picture.comesFromFile() || picture.rendersItself());
+}
+
+PictureLoadResult PictureStore::renderNow(PictureLoader& loader, const Picture& picture, QSize size)
+{
+    if (picture.comesFromFile())
+        return loader.decode(picture.source(), size);
+    const QImage image = picture.render(size);
+    if (image.isNull())
+        return PictureLoadError{picture.source(), load_error::tooLarge()};
+    return Picture::fromImage(image, picture.source());
+}
+
+QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
+{
+    const QSize natural = picture.naturalSize();
+    if (drawnSize.width() <= 0 && drawnSize.height() <= 0)
+        return natural;
+    return coveringSize(natural, drawnSize);
+}
+
+std::list<PictureStore::Entry>::const_iterator
+PictureStore::findServing(const QString& key, QSize needed, bool exact) const
+{
+    // The smallest, so that a painter scales down as little as it can.
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const QSize size = it->image.size();
+        if (it->key != key || !(exact ? covers(size, needed) : serves(size, needed)) ||
+            !ofNeededKind(size, needed))
+            continue;
+        if (best == entries_.end() || qint64(size.width()) * size.height() <
+                                          qint64(best->image.width()) * best->image.height())
+            best = it;
+    }
+    return best;
+}
+
+const QImage* PictureStore::takeServing(const QString& key, QSize needed, bool exact)
+{
+    const auto found = findServing(key, needed, exact);
+    if (found == entries_.end())
+        return nullptr;
+    entries_.splice(entries_.end(), entries_, found); // now the most recently used
+    return &entries_.back().image;
+}
+
+bool PictureStore::isLarge(QSize size) const
+{
+    const ScreenGeometry screen = screen_.geometry();
+    const int longer = std::max(screen.widthPixels, screen.heightPixels);
+    return size.width() > longer || size.height() > longer;
+}
+
+bool PictureStore::ofNeededKind(QSize size, QSize needed) const
+{
+    // A whole picture larger than the screen does not serve a screen-size need: scaling
+    // it down on every paint would cost more than one decode at that size.
+    return isLarge(needed) || !isLarge(size);
+}
+
+QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
+{
+    const QImage& own = picture.image();
+    if (!needsRenditions(picture))
+        return own;
+    const QSize needed = neededSize(picture, drawnSize);
+    if (serves(own.size(), needed))
+        return own;
+    const QString key = picture.renditionKey();
+    QImage best = own;
+    {
+        std::lock_guard lock(mutex_);
+        if (const QImage* held = takeServing(key, needed))
+            return *held;
+        // Meanwhile the largest image there is, which the painter scales up.
+        for (const Entry& entry : entries_) {
+            if (entry.key == key && qint64(entry.image.width()) * entry.image.height() >
+                                        qint64(best.width()) * best.height())
+                best = entry.image;
+        }
+    }
+    request(picture, drawnSize, RenditionPriority::Now);
+    return best;
+}
+
+bool PictureStore::isReady(const Picture& picture, QSize drawnSize) const
+{
+    if (picture.isNull())
+        return false;
+    const QSize needed = neededSize(picture, drawnSize);
+    if (!needsRenditions(picture) || serves(picture.image().size(), needed))
+        return true;
+    std::lock_guard lock(mutex_);
+    return findServing(picture.renditionKey(), needed) != entries_.end();
+}
+
+std::optional<QString> PictureStore::knownFailure(const Picture& picture, QSize drawnSize)
+{
+    if (picture.isNull() || isReady(picture, drawnSize))
+        return std::nullopt;
+    const QSize needed = neededSize(picture, drawnSize);
+    std::lock_guard lock(mutex_);
+    return rememberedFailure(picture, needed == picture.naturalSize());
+}
+
+PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
+{
+    if (!picture.comesFromFile())
+        return {};
+    return {files_.size(picture.source()), files_.lastModified(picture.source())};
+}
+
+std::optional<QString> PictureStore::rememberedFailure(const Picture& picture, bool full)
+{
+    const auto found = failures_.find({picture.renditionKey(), full});
+    if (found == failures_.end())
+        return std::nullopt;
+    if (found->second.stamp == stampOf(picture))
+        return found->second.reason;
+    failures_.erase(found); // the file changed: worth another try
+    return std::nullopt;
+}
+
+void PictureStore::settleLater(Ready ready, Rendition rendition)
+{
+    if (!ready)
+        return;
+    background_.run(
+        static_cast<int>(RenditionPriority::Now), {},
+        [ready = std::move(ready), rendition = std::move(rendition)] { ready(rendition); });
+}
+
+void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPriority priority,
+                           Ready ready)
+{
+    if (priority == RenditionPriority::Prefetch && !prefetching_)
+        return;
+    if (picture.isNull()) {
+        settleLater(std::move(ready), {QString(), QImage(), load_error::notAPicture(), 0});
+        return;
+    }
+    const QString source = picture.source();
+    const QString key = picture.renditionKey();
+    const QSize needed = neededSize(picture, drawnSize);
+    if (!needsRenditions(picture) || serves(picture.image().size(), needed)) {
+        settleLater(std::move(ready), {source, picture.image(), QString(), 0});
+        return;
+    }
+    const bool full = needed == picture.naturalSize();
+    {
+        std::unique_lock lock(mutex_);
+        if (const QImage* held = takeServing(key, needed)) {
+            Rendition rendition{source, *held, QString(), 0};
+            lock.unlock();
+            settleLater(std::move(ready), std::move(rendition));
+            return;
+        }
+        if (const auto failure = rememberedFailure(picture, full)) {
+            lock.unlock();
+            settleLater(std::move(ready), {source, QImage(), *failure, 0});
+            return;
+        }
+    }
+
+    // Something on its way that will cover this: wait for it, sooner if need be.
+    for (const auto& pending : pending_) {
+        if (pending->key != key || !serves(pending->size, needed) ||
+            !ofNeededKind(pending->size, needed))
+            continue;
+        if (ready)
+            pending->waiting.push_back(std::move(ready));
+        if (priority > pending->priority) {
+            pending->priority = priority;
+            start(pending); // runs again sooner; whichever run starts first decodes
+        }
+        return;
+    }
+
+    auto pending = std::make_shared<Pending>();
+    pending->picture = picture;
+    pending->key = key;
+    pending->size = needed;
+    pending->full = full;
+    pending->priority = priority;
+    pending->stamp = stampOf(picture);
+    pending->since.start();
+    if (ready)
+        pending->waiting.push_back(std::move(ready));
+    // A smaller request of the same picture not started yet is overtaken by this one.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const auto& older = *it;
+        if (older->key == key && !older->slot->claimed && serves(needed, older->size)) {
+            older->slot->dropped = true;
+            for (Ready& waiting : older->waiting)
+                pending->waiting.push_back(std::move(waiting));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    pending_.push_back(pending);
+    start(pending);
+}
+
+void PictureStore::start(const std::shared_ptr<Pending>& pending)
+{
+    auto work = [slot = pending->slot, loader = &loader_, picture = pending->picture,
+                 size = pending->size] {
+        if (slot->dropped || slot->claimed.exchange(true))
+            return;
+        slot->result = renderNow(*loader, picture, size);
+        slot->done = true;
+    };
+    auto finished = [self = std::weak_ptr<PictureStore*>(self_),
+                     weakPending = std::weak_ptr<Pending>(pending)] {
+        const auto store = self.lock();
+        const auto settling = weakPending.lock();
+        if (store && settling)
+            (*store)->settle(settling);
+    };
+    background_.run(static_cast<int>(pending->priority), std::move(work), std::move(finished));
+}
+
+void PictureStore::settle(const std::shared_ptr<Pending>& pending)
+{
+    // The earlier run of a request whose priority was raised, or one forgotten since.
+    if (!pending->slot->done)
+        return;
+    const auto found = std::find(pending_.begin(), pending_.end(), pending);
+    if (found == pending_.end())
+        return;
+    pending_.erase(found);
+
+    const QString source = pending->picture.source();
+    Rendition rendition{source, QImage(), QString(), pending->since.elapsed()};
+    const PictureLoadResult& result = *pending->slot->result;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
+            rendition.image = made->image();
+            failures_.erase({pending->key, pending->full});
+            keep(pending->key, source, rendition.image);
+        } else {
+            const auto* error = std::get_if<PictureLoadError>(&result);
+            rendition.error = error ? error->reason : load_error::notAPicture();
+            failures_[{pending->key, pending->full}] = Failure{rendition.error, pending->stamp};
+        }
+    }
+    for (const Ready& ready : pending->waiting)
+        ready(rendition);
+    if (!rendition.image.isNull() && arrival_)
+        arrival_(pending->key);
+}
+
+void PictureStore::keep(const QString& key, const QString& source, const QImage& image)
+{
+    entries_.push_back({key, source, image});
+    // The least recently used of the new one's kind go, never the new one itself.
+    const bool large = isLarge(image.size());
+    const auto ofKind = [&](const Entry& entry) { return isLarge(entry.image.size()) == large; };
+    auto count = std::count_if(entries_.begin(), entries_.end(), ofKind);
+    const int limit = large ? limits_.largeRenditions : limits_.screenRenditions;
+    for (auto it = entries_.begin(); std::next(it) != entries_.end() && count > limit;) {
+        if (ofKind(*it)) {
+            it = entries_.erase(it);
+            --count;
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Picture& picture)
+{
+    const QString source = picture.source();
+    if (picture.isNull())
+        return PictureLoadError{source, load_error::notAPicture()};
+    if (!needsRenditions(picture))
+        return picture.image();
+    const QString key = picture.renditionKey();
+    const QSize natural = picture.naturalSize();
+    {
+        std::lock_guard lock(mutex_);
+        if (const QImage* held = takeServing(key, natural, true))
+            return *held;
+        if (const auto failure = rememberedFailure(picture, true))
+            return PictureLoadError{source, *failure};
+    }
+
+    // Not kept: a command that needs the pixels once (an album far taller than the
+    // screen can be hundreds of megabytes) should not hold them after.
+    const FileStamp stamp = stampOf(picture);
+    const PictureLoadResult result = renderNow(loader_, picture, QSize());
+    std::lock_guard lock(mutex_);
+    if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
+        failures_.erase({key, true});
+        return made->image();
+    }
+    const auto* error = std::get_if<PictureLoadError>(&result);
+    const QString reason = error ? error->reason : load_error::notAPicture();
+    failures_[{key, true}] = Failure{reason, stamp};
+    return PictureLoadError{source, reason};
+}
+
+void PictureStore::cancelPrefetches()
+{
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const auto& pending = *it;
+        if (pending->priority == RenditionPriority::Prefetch && !pending->slot->claimed) {
+            pending->slot->dropped = true;
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PictureStore::dropUnused(const std::function<bool(const QString& key)>& inUse)
+{
+    std::set<QString> keys;
+    for (const auto& pending : pending_)
+        keys.insert(pending->key);
+    {
+        std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries_)
+            keys.insert(entry.key);
+        for (const auto& [failure, reason] : failures_)
+            keys.insert(failure.first);
+    }
+    for (const QString& key : keys) {
+        if (!inUse(key))
+            forget(key);
+    }
+}
+
+void PictureStore::forget(const QString& key)
+{
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if ((*it)->key == key) {
+            (*it)->slot->dropped = true;
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    entries_.remove_if([&](const Entry& entry) { return entry.key == key; });
+    std::erase_if(failures_, [&](const auto& failure) { return failure.first.first == key; });
+}
+
+std::vector<PictureStore::Held> PictureStore::held() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Held> result;
+    for (const Entry& entry : entries_)
+        result.push_back({entry.source, entry.image.size()});
+    return result;
+}
+
+qint64 PictureStore::heldPixels() const
+{
+    std::lock_guard lock(mutex_);
+    qint64 pixels = 0;
+    for (const Entry& entry : entries_)
+        pixels += qint64(entry.image.width()) * entry.image.height();
+    return pixels;
+}
+
+} // namespace tavro

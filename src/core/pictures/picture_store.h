@@ -1,0 +1,184 @@
+#pragma once
+
+#include "base/picture.h"
+#include "codecs/picture_loader.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace tavro {
+
+class BackgroundWork;
+class FileSystem;
+class ScreenMetrics;
+
+enum class RenditionPriority
+{
+    Prefetch = 0, // wanted soon: the viewer's neighbours, the next slide
+    Now = 1,      // wanted on screen
+};
+
+// What a request hands back once it is settled: the rendition, or why there is none.
+struct Rendition
+{
+    QString source;
+    QImage image;        // null when the file could not be decoded at this size
+    QString error;       // then the reason, worded as the loader words it
+    qint64 waitedMs = 0; // from the first request of it until it was ready
+};
+
+// Larger renditions of pictures decoded from files (and of pictures that render
+// themselves): screen size for the viewer, full resolution for exports and the
+// clipboard. Requests are decoded off the user-interface thread and settled on it; what
+// is held is bounded by cost and the least recently used goes first. A rendition that
+// cannot be decoded is remembered as such until its file changes, so that nothing is
+// decoded again on every paint. Renditions are kept under the picture's rendition key:
+// the tiles of one file share them.
+//
+// Pictures held whole in memory need no rendition: their own image is the whole
+// picture. Everything but `fullResolution` runs on the user-interface thread.
+class PictureStore
+{
+public:
+    struct Limits
+    {
+        // Renditions that fit within the screen's longer side both ways (what the viewer
+        // draws: the picture shown, its two neighbours, the next slide).
+        int screenRenditions = 4;
+        // Larger renditions (full resolution): the picture shown at its natural size and
+        // the next one.
+        int largeRenditions = 2;
+    };
+    using Ready = std::function<void(const Rendition&)>;
+
+    PictureStore(PictureLoader& loader, BackgroundWork& background, const FileSystem& files,
+                 const ScreenMetrics& screen, Limits limits);
+    PictureStore(PictureLoader& loader, BackgroundWork& background, const FileSystem& files,
+                 const ScreenMetrics& screen)
+        : PictureStore(loader, background, files, screen, Limits{})
+    {
+    }
+    ~PictureStore();
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+
+    // For painters: the best image there is now to draw `picture` at `drawnSize` pixels
+    // (a held rendition, else the picture's own image), asking for a better one when it
+    // falls short. Never decodes.
+    QImage drawable(const Picture& picture, QSize drawnSize);
+
+    // Whether a rendition covering `drawnSize` (null: the natural size) can be drawn now
+    // without decoding.
+    bool isReady(const Picture& picture, QSize drawnSize) const;
+
+    // Why the rendition a request of `drawnSize` would decode cannot be had, when a
+    // decode of it failed and the file has not changed since; nothing while it may work.
+    std::optional<QString> knownFailure(const Picture& picture, QSize drawnSize);
+
+    // Asks for a rendition covering `drawnSize` (null: the natural size). `ready` runs on
+    // the user-interface thread once it is held or has failed, never inside this call;
+    // asking again for what is on its way only adds to those waiting.
+    void request(const Picture& picture, QSize drawnSize, RenditionPriority priority,
+                 Ready ready = {});
+
+    // The full-resolution image now, decoded on the calling thread when it is not held
+    // (and then not kept): for commands that cannot go on without it, from any thread (a
+    // slow step with progress). A picture that cannot be decoded gives the error, never a
+    // smaller image.
+    std::variant<QImage, PictureLoadError> fullResolution(const Picture& picture);
+
+    // Prefetches that have not started yet are dropped.
+    void cancelPrefetches();
+    // Off: requests at prefetch priority are ignored (to measure steps without them).
+    void setPrefetching(bool on) { prefetching_ = on; }
+    bool isPrefetching() const { return prefetching_; }
+    // Drops what is held or on its way for every rendition key that `inUse` no longer
+    // wants.
+    void dropUnused(const std::function<bool(const QString& key)>& inUse);
+    void forget(const QString& key);
+
+    // Told of each rendition that arrives (by its key), so that the views showing the
+    // picture repaint.
+    void setArrivalListener(std::function<void(const QString& key)> listener)
+    {
+        arrival_ = std::move(listener);
+    }
+
+    struct Held
+    {
+        QString source;
+        QSize size;
+    };
+    // What is held, the least recently used first.
+    std::vector<Held> held() const;
+    qint64 heldPixels() const;
+    int pendingRequests() const { return static_cast<int>(pending_.size()); }
+
+private:
+    struct Entry
+    {
+        QString key;
+        QString source;
+        QImage image;
+    };
+    struct FileStamp
+    {
+        std::optional<qint64> bytes;
+        std::optional<QDateTime> modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Failure
+    {
+        QString reason;
+        FileStamp stamp;
+    };
+    struct Pending;
+    using FailureKey = std::pair<QString, bool>; // rendition key, full resolution
+
+    static bool needsRenditions(const Picture& picture);
+    static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
+    QSize neededSize(const Picture& picture, QSize drawnSize) const;
+    // Under the lock: the smallest held rendition of `key` that serves `needed` (exactly
+    // when `exact`, else also a pixel short); end() when there is none.
+    std::list<Entry>::const_iterator findServing(const QString& key, QSize needed,
+                                                 bool exact = false) const;
+    // Under the lock: the same, now the most recently used; null when there is none.
+    const QImage* takeServing(const QString& key, QSize needed, bool exact = false);
+    FileStamp stampOf(const Picture& picture) const;
+    // Under the lock.
+    std::optional<QString> rememberedFailure(const Picture& picture, bool full);
+    void start(const std::shared_ptr<Pending>& pending);
+    void settle(const std::shared_ptr<Pending>& pending);
+    void settleLater(Ready ready, Rendition rendition);
+    // Under the lock.
+    void keep(const QString& key, const QString& source, const QImage& image);
+    bool isLarge(QSize size) const;
+    // Whether a rendition of `size` is of a kind that may be drawn for `needed`.
+    bool ofNeededKind(QSize size, QSize needed) const;
+
+    PictureLoader& loader_;
+    BackgroundWork& background_;
+    const FileSystem& files_;
+    const ScreenMetrics& screen_;
+    Limits limits_;
+    // What is held and what failed: read and written from any thread by
+    // `fullResolution`, hence the lock. Requests on their way are the interface thread's.
+    mutable std::mutex mutex_;
+    std::list<Entry> entries_; // least recently used first
+    std::map<FailureKey, Failure> failures_;
+    std::list<std::shared_ptr<Pending>> pending_;
+    std::function<void(const QString&)> arrival_;
+    bool prefetching_ = true;
+    // Work settling after the store is gone finds this expired.
+    std::shared_ptr<PictureStore*> self_;
+};
+
+} // namespace tavro

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "base/picture.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tavro {
+
+class Form;
+class PictureLoader;
+
+// Message boxes answer 1 for OK and 2 for Cancel.
+constexpr int AnswerOk = 1;
+constexpr int AnswerCancel = 2;
+enum class MessageButtons
+{
+    Ok,
+    OkCancel
+};
+
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+    // Shows a modal message and returns the answer. Line feeds in `text` break lines.
+    virtual int show(const QString& text, const QString& title, MessageButtons buttons) = 0;
+};
+
+class FolderPicker
+{
+public:
+    virtual ~FolderPicker() = default;
+    // The chosen folder's full path, or the empty text when the user cancels.
+    virtual QString pickFolder(const QString& prompt) = 0;
+};
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    virtual void clear() = 0;
+    // Offers the pixels `picture` holds as they are: callers hand in the resolution they
+    // want copied (the full resolution from the picture store, for a tile's photo).
+    virtual void setPicture(const Picture& picture) = 0;
+    virtual Picture picture() = 0; // empty when the clipboard holds no picture
+};
+
+// Timers tick on the user-interface thread; the core's timer controls register here,
+// each under its control's id.
+class TimerService
+{
+public:
+    virtual ~TimerService() = default;
+    virtual void start(quint64 key, int intervalMs, std::function<void()> onTick) = 0;
+    virtual void stop(quint64 key) = 0;
+};
+
+struct ScreenGeometry
+{
+    int widthPixels = 1024;
+    int heightPixels = 768;
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+    // The part of the screen that windows are placed in (less panels and task bars),
+    // pixels; empty means the whole screen.
+    QRect workArea;
+
+    double widthTwips() const { return widthPixels * twipsPerPixelX; }
+    double heightTwips() const { return heightPixels * twipsPerPixelY; }
+    QRect workAreaPixels() const
+    {
+        return workArea.isEmpty() ? QRect(0, 0, widthPixels, heightPixels) : workArea;
+    }
+};
+
+class ScreenMetrics
+{
+public:
+    virtual ~ScreenMetrics() = default;
+    virtual ScreenGeometry geometry() const = 0;
+};
+
+// Lets pending events (repaints, timers, user input) run in the middle of a long
+// operation.
+class EventPump
+{
+public:
+    virtual ~EventPump() = default;
+    virtual void processPendingEvents() = 0;
+};
+
+// Work off the user-interface thread. `work` runs on a worker thread, higher
+// priorities first; `finished` then runs on the user-interface thread as one of its
+// pending events, never inside `run` itself. `work` may be empty: `finished` is then
+// just put after the events already pending.
+class BackgroundWork
+{
+public:
+    virtual ~BackgroundWork() = default;
+    virtual void run(int priority, std::function<void()> work, std::function<void()> finished) = 0;
+};
+
+// Runs a step that may take longer than half a second (encoding and writing a large
+// file). `work` runs away from the user-interface thread and must not touch the
+// windows' state; `run` returns on the user-interface thread once it is done. Meanwhile
+// the windows keep repainting and, when the step takes long, a progress message says
+// `text`.
+class ProgressService
+{
+public:
+    virtual ~ProgressService() = default;
+    virtual void run(const QString& text, const std::function<void()>& work) = 0;
+};
+
+// Shows a form modal: returns when the form is hidden (or destroyed).
+class ModalHost
+{
+public:
+    virtual ~ModalHost() = default;
+    virtual void runModal(Form& form) = 0;
+};
+
+struct Volume
+{
+    QString name;     // as the drive list shows it
+    QString rootPath; // the folder it is mounted at
+};
+
+// Files and folders. Relative paths are taken against the program's working
+// directory, which this service keeps.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    virtual QString currentDirectory() const = 0;
+    virtual void setCurrentDirectory(const QString& path) = 0;
+    virtual QString executableDirectory() const = 0;
+    QString absolute(const QString& path) const;
+
+    virtual bool exists(const QString& path) const = 0;
+    virtual bool isDirectory(const QString& path) const = 0;
+    virtual std::optional<QDateTime> lastModified(const QString& path) const = 0;
+    virtual std::optional<qint64> size(const QString& path) const = 0;
+
+    virtual std::optional<QByteArray> readAll(const QString& path) const = 0;
+    // The file exists and can be replaced by a new one: it and its folder accept writes.
+    virtual bool canReplace(const QString& path) const = 0;
+    // Creates the folder and those above it that are missing; false when it cannot.
+    virtual bool makeFolder(const QString& path) = 0;
+    // Writes the whole file or nothing: a failed write leaves the old file intact.
+    virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
+
+    // Names of the files in `folder` matching one of the wildcard patterns, without
+    // regard to case, sorted by name without regard to case.
+    virtual std::optional<QStringList> files(const QString& folder,
+                                             const QStringList& patterns) const = 0;
+    // Names of the subfolders of `folder`, sorted without regard to case.
+    virtual std::optional<QStringList> subfolders(const QString& folder) const = 0;
+    virtual QList<Volume> volumes() const = 0;
+};
+
+// Every platform service the core uses, handed in by the program or the driver.
+struct Services
+{
+    MessageBoxService& messages;
+    FolderPicker& folderPicker;
+    Clipboard& clipboard;
+    TimerService& timers;
+    ScreenMetrics& screen;
+    FileSystem& files;
+    PictureLoader& pictures;
+    EventPump& events;
+    ModalHost& modal;
+    ProgressService& progress;
+    BackgroundWork& background;
+};
+
+} // namespace tavro
