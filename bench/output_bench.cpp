@@ -7,14 +7,14 @@
 
 #include "scenario_runner.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "output/album_surface_window.h"
 #include "output/full_resolution.h"
 #include "output/picture_saving.h"
 #include "output/sheet_capture.h"
 #include "pictures/picture_store.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/album_surface_window.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -17,14 +17,14 @@
 #include "views/form_view.h"
 #include "views/view_manager.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
+#include "app/program.h"
 #include "pictures/picture_store.h"
 #include "scripted_services.h"
-#include "sheet/sheet_window.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/viewer_window.h"
 #include "viewer/stepping.h"
 #include "viewer/viewer_renditions.h"
-#include "viewer/viewer_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,22 +62,17 @@ bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-struct Program
+struct DesktopRun
 {
     script::ScriptedMessageBoxes messages;
     desktop::QtServiceSet platform;
     Services services;
-    Application app;
+    Program app;
     desktop::ViewManager views;
 
-    explicit Program(const QString& folder)
-        : platform(folder, folder), services{messages,           platform.folderPicker,
-                                             platform.clipboard, platform.timers,
-                                             platform.screen,    platform.files,
-                                             platform.pictures,  platform.events,
-                                             platform.modal,     platform.progress,
-                                             platform.background},
-          app(services), views(app)
+    explicit DesktopRun(const QString& folder)
+        : platform(folder, folder), services(servicesOf(platform, messages)), app(services),
+          views(app)
     {
         platform.connectTo(views);
         app.launch();
@@ -129,7 +124,7 @@ double worst(const std::vector<double>& values)
 // Opens the viewer on tile 1 and clicks the picture until the last tile is shown. Before
 // each click it waits until nothing is left on its way to the store (with prefetching
 // on: until the neighbours are decoded).
-Walk walk(Program& program, bool prefetching)
+Walk walk(DesktopRun& program, bool prefetching)
 {
     Application& app = program.app;
     PictureStore& store = app.pictureStore();
@@ -143,9 +138,7 @@ Walk walk(Program& program, bool prefetching)
 
     // As the user does: double-click the first tile, then "１画像拡大".
     app.gestures().doubleClick(ElementHandle::of(app.sheetWindow().Imagex.at(1)));
-    app.afterEvent();
     app.gestures().click(ElementHandle::of(app.mainWindow().Command8));
-    app.afterEvent();
     program.settle();
     program.runUntil([&] { return program.shownIsReady(); });
 
@@ -183,8 +176,7 @@ Walk walk(Program& program, bool prefetching)
     if (before >= 0 && peak >= 0)
         result.growthMegabytes = peak - before;
 
-    viewer.hide();
-    app.afterEvent();
+    app.runEvent([&viewer] { viewer.hide(); });
     program.settle();
     return result;
 }
@@ -230,7 +222,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString corpus = QDir(arguments[1]).absolutePath();
-    Program program(corpus);
+    DesktopRun program(corpus);
     Application& app = program.app;
 
     MainWindow& main = app.mainWindow();
@@ -239,8 +231,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < files; ++i)
         all.append(i);
     main.File1.setSelected(all);
-    main.Command7.userClick();
-    app.afterEvent();
+    app.gestures().click(ElementHandle::of(main.Command7));
     program.settle();
     program.runUntil([&] { return main.maxid == files; });
     program.settle();

@@ -4,7 +4,7 @@
 #include "services/qt_translations.h"
 #include "views/view_manager.h"
 
-#include "app/application.h"
+#include "app/program.h"
 #include "pictures/builtin_pictures.h"
 
 #include <QApplication>
@@ -29,8 +29,8 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
         qWarning("tavro: Qt's Japanese translations are not installed; its dialogs speak English");
 
     QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    Services services = platform.bundle();
-    Application app(services);
+    Services services = servicesOf(platform);
+    Program app(services);
     app.setSettingsPlaces(standardSettingsPlaces(QCoreApplication::applicationDirPath()));
     if (!startFolder.isEmpty()) {
         if (QFileInfo(startFolder).isDir())

@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace tavro::script {
 
@@ -26,10 +27,17 @@ int runScenarioFile(const QString& file, const ScenarioRunner::FormRenderer& ren
     const QString text = QString::fromUtf8(input.readAll());
 
     QTextStream out(stdout);
-    ScenarioRunner runner(out, QDir::currentPath());
-    runner.setRenderer(renderer);
+    std::optional<ScenarioRunner> runner;
+    try {
+        runner.emplace(out, QDir::currentPath());
+    } catch (const ScenarioError& failure) {
+        // The driver itself is broken: no scenario runs on it.
+        err << "driver: " << failure.reason << '\n';
+        return 1;
+    }
+    runner->setRenderer(renderer);
     QString error;
-    const int status = runner.run(text, &error);
+    const int status = runner->run(text, &error);
     if (status != 0)
         err << error << '\n';
     return status;

@@ -5,9 +5,9 @@
 #include "picture_expectations.h"
 #include "state_query.h"
 
-#include "app/application.h"
 #include "forms/picture_controls.h"
 #include "pictures/picture_store.h"
+#include "session/application.h"
 #include "text/text_encoding.h"
 
 #include <QFile>
@@ -21,15 +21,17 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
     const Stage any = Stage::Any;
     return {
         {"answer", "N", 1, 1, any,
-         [](ScenarioRunner& r, Args args) { r.messages_.queueAnswer(r.integer(args[0])); }},
+         [](ScenarioRunner& r, Args args) {
+             r.services_.messages.queueAnswer(r.integer(args[0]));
+         }},
         {"pick", "PATH", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
-             r.folderPicker_.queuePick(args[0].isEmpty() ? QString() : r.path(args[0]));
+             r.services_.folderPicker.queuePick(args[0].isEmpty() ? QString() : r.path(args[0]));
          }},
         {"clipboard", "FILE|none", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
              if (args[0] == u"none") {
-                 r.clipboard_.clear();
+                 r.services_.clipboard.clear();
                  return;
              }
              QImageReader reader(r.path(args[0]));
@@ -37,7 +39,8 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
              const QImage image = reader.read();
              if (image.isNull())
                  throw ScenarioError{QStringLiteral("cannot read picture %1").arg(args[0])};
-             r.clipboard_.setPicture(Picture::fromImage(image, QStringLiteral("clipboard")));
+             r.services_.clipboard.setPicture(
+                 Picture::fromImage(image, QStringLiteral("clipboard")));
          }},
         // As the viewer asks for a picture at the size it draws it (0 0: full resolution).
         {"rendition", "REF W H [prefetch]", 3, 4, Stage::AfterLaunch,
@@ -80,7 +83,7 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
          }},
         {"save-clipboard", "FILE", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
-             const Picture picture = r.clipboard_.picture();
+             const Picture picture = r.services_.clipboard.picture();
              if (picture.isNull())
                  throw ScenarioError{QStringLiteral("the clipboard holds no picture")};
              if (!picture.image().save(r.path(args[0]), "PNG"))
@@ -126,7 +129,7 @@ void ScenarioRunner::render(const QStringList& args)
         throw ScenarioError{QStringLiteral("rendering is not available")};
     QImage shown = renderer_(*target.form);
     // What the painters asked of the picture store arrives, and the window repaints.
-    if (background_.runPending() > 0)
+    if (services_.background.runPending() > 0)
         shown = renderer_(*target.form);
     if (!shown.save(path(args[1]), "PNG"))
         throw ScenarioError{QStringLiteral("cannot write %1").arg(args[1])};

@@ -4,14 +4,13 @@
 
 #include "scenario_runner.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "app/settings_file.h"
 #include "forms/controls.h"
 #include "forms/gesture_composer.h"
 #include "forms/list_controls.h"
-#include "services/local_file_system.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/settings_file.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 
 #include <QDir>
 #include <QUrl>
@@ -54,6 +53,15 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
     using Args = const QStringList&;
     const Stage setup = Stage::BeforeLaunch;
     const Stage event = Stage::AfterLaunch;
+    using WholeClick = void (GestureComposer::*)(const ElementHandle&);
+    auto wholeClick = [](WholeClick gesture) {
+        return [gesture](ScenarioRunner& r, Args args) {
+            (r.app().gestures().*gesture)(r.handle(r.resolve(args[0])));
+        };
+    };
+    auto pointer = [](PointerGesture gesture) {
+        return [gesture](ScenarioRunner& r, Args args) { r.pointerCommand(args, gesture); };
+    };
     return {
         {"screen", "W H [TX TY]", 2, 4, setup,
          [](ScenarioRunner& r, Args args) {
@@ -69,10 +77,12 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
              if (geometry.widthPixels <= 0 || geometry.heightPixels <= 0 ||
                  geometry.twipsPerPixelX <= 0 || geometry.twipsPerPixelY <= 0)
                  throw ScenarioError{QStringLiteral("screen sizes must be positive")};
-             r.screen_.setGeometry(geometry);
+             r.services_.screen.setGeometry(geometry);
          }},
         {"exedir", "DIR", 1, 1, setup,
-         [](ScenarioRunner& r, Args args) { r.files_->setExecutableDirectory(r.path(args[0])); }},
+         [](ScenarioRunner& r, Args args) {
+             r.services_.files.setExecutableDirectory(r.path(args[0]));
+         }},
         {"configdir", "DIR", 1, 1, setup,
          [](ScenarioRunner& r, Args args) {
              SettingsPlaces places = r.app().settingsPlaces();
@@ -95,22 +105,9 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
                  throw ScenarioError{QStringLiteral("maxid is 0 to %1").arg(MaxTileIndex)};
              r.app().mainWindow().maxid = static_cast<int16_t>(maxid);
          }},
-        {"click", "REF", 1, 1, event,
-         [](ScenarioRunner& r, Args args) {
-             const Target target = r.resolve(args[0]);
-             if (target.menu)
-                 target.menu->userClick();
-             else
-                 r.app().gestures().click(r.handle(target));
-         }},
-        {"dblclick", "REF", 1, 1, event,
-         [](ScenarioRunner& r, Args args) {
-             const Target target = r.resolve(args[0]);
-             if (target.menu)
-                 target.menu->userClick();
-             else
-                 r.app().gestures().doubleClick(r.handle(target));
-         }},
+        // A click or double-click as a whole; a menu item takes the click alone.
+        {"click", "REF", 1, 1, event, wholeClick(&GestureComposer::click)},
+        {"dblclick", "REF", 1, 1, event, wholeClick(&GestureComposer::doubleClick)},
         {"check", "REF V", 2, 2, event,
          [](ScenarioRunner& r, Args args) {
              const int value = r.integer(args[1]);
@@ -144,13 +141,17 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
              r.resolveAs<DriveList>(args[0], "drive list").setDrive(args[1]);
          }},
         {"mousedown", "REF B X Y", 4, 4, event,
-         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mousedown"), args); }},
+         pointer([](GestureComposer& gestures, const PointerSpace& space, QPointF point,
+                    int button) { gestures.press(space, point, button, false); })},
         {"mousemove", "REF B X Y", 4, 4, event,
-         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mousemove"), args); }},
+         pointer([](GestureComposer& gestures, const PointerSpace& space, QPointF point,
+                    int buttons) { gestures.move(space, point, buttons); })},
         {"mouseup", "REF B X Y", 4, 4, event,
-         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("mouseup"), args); }},
-        {"drop", "REF X Y", 1, 3, event,
-         [](ScenarioRunner& r, Args args) { r.pointerCommand(QStringLiteral("drop"), args); }},
+         pointer(
+             [](GestureComposer& gestures, const PointerSpace& space, QPointF point, int button) {
+                 gestures.release(space, point, button, gestures.heldButtons() & ~button);
+             })},
+        {"drop", "REF X Y", 1, 3, event, [](ScenarioRunner& r, Args args) { r.dropCommand(args); }},
         // Files dragged from a file manager and dropped on REF: each PATH is taken against
         // the working directory, a token with a scheme ("file:", "https://") is a URI;
         // `$HERE` in either is the scenario's folder.
@@ -174,9 +175,21 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
              gestures.dropFiles(space, QPointF(), uris);
          }},
         {"keydown", "REF CODE", 2, 2, event,
-         [](ScenarioRunner& r, Args args) { r.keyCommand(QStringLiteral("keydown"), args); }},
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             // A menu item takes no focus: its window has the key.
+             const ElementHandle focus = target.control ? ElementHandle::of(*target.control)
+                                                        : ElementHandle::of(*target.form);
+             r.app().gestures().keyDown(focus, r.integer(args[1]));
+         }},
         {"keypress", "REF CODE", 2, 2, event,
-         [](ScenarioRunner& r, Args args) { r.keyCommand(QStringLiteral("keypress"), args); }},
+         [](ScenarioRunner& r, Args args) {
+             const Target target = r.resolve(args[0]);
+             const int code = r.integer(args[1]);
+             if (!target.control)
+                 throw ScenarioError{QStringLiteral("%1 takes no typing").arg(args[0])};
+             r.app().gestures().typed(r.handle(target), code, false);
+         }},
         {"close", "REF", 1, 1, event,
          [](ScenarioRunner& r, Args args) {
              const Target target = r.resolve(args[0]);
@@ -213,46 +226,31 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
     };
 }
 
-void ScenarioRunner::pointerCommand(const QString& command, const QStringList& args)
+void ScenarioRunner::pointerCommand(const QStringList& args, PointerGesture gesture)
 {
-    GestureComposer& gestures = app().gestures();
-    if (command == u"drop" && args.size() == 1) {
-        if (args[0] != u"none")
-            throw ScenarioError{QStringLiteral("usage: drop REF X Y, or drop none")};
-        gestures.dropOutside();
-        return;
-    }
-    if (command == u"drop" && args.size() != 3)
-        throw ScenarioError{QStringLiteral("usage: drop REF X Y, or drop none")};
     const Target target = resolve(args[0]);
     if (target.menu)
         throw ScenarioError{QStringLiteral("%1 takes no mouse events").arg(args[0])};
     const NamedElementSpace space(*target.form, target.control);
-    if (command == u"drop") {
-        gestures.drop(space, QPointF(number(args[1]), number(args[2])));
-        return;
-    }
     const int button = integer(args[1]);
     const QPointF point(number(args[2]), number(args[3]));
-    if (command == u"mousedown")
-        gestures.press(space, point, button, false);
-    else if (command == u"mousemove")
-        gestures.move(space, point, button);
-    else
-        gestures.release(space, point, button, gestures.heldButtons() & ~button);
+    gesture(app().gestures(), space, point, button);
 }
 
-void ScenarioRunner::keyCommand(const QString& command, const QStringList& args)
+void ScenarioRunner::dropCommand(const QStringList& args)
 {
-    const Target target = resolve(args[0]);
-    const int code = integer(args[1]);
-    if (command == u"keydown") {
-        app().gestures().keyDown(handle(target), code);
+    GestureComposer& gestures = app().gestures();
+    if (args.size() == 1 && args[0] == u"none") {
+        gestures.dropOutside();
         return;
     }
-    if (!target.control)
-        throw ScenarioError{QStringLiteral("%1 takes no typing").arg(args[0])};
-    app().gestures().typed(handle(target), code, false);
+    if (args.size() != 3)
+        throw ScenarioError{QStringLiteral("usage: drop REF X Y, or drop none")};
+    const Target target = resolve(args[0]);
+    if (target.menu)
+        throw ScenarioError{QStringLiteral("%1 takes no mouse events").arg(args[0])};
+    gestures.drop(NamedElementSpace(*target.form, target.control),
+                  QPointF(number(args[1]), number(args[2])));
 }
 
 } // namespace tavro::script

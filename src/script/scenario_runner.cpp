@@ -3,12 +3,11 @@
 #include "scenario_lexer.h"
 #include "state_query.h"
 
-#include "app/application.h"
-#include "app/settings_file.h"
-#include "codecs/image_file_loader.h"
+#include "app/program.h"
+#include "base/errors.h"
+#include "forms/menu.h"
 #include "forms/picture_controls.h"
-#include "services/local_file_system.h"
-#include "services/worker_pool.h"
+#include "session/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,26 +18,23 @@ namespace tavro::script {
 
 ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     : out_(out), workingDirectory_(std::move(workingDirectory)),
-      files_(std::make_unique<LocalFileSystem>(workingDirectory_, workingDirectory_)),
-      workers_(std::make_unique<WorkerPool>()),
-      pictures_(std::make_unique<ImageFileLoader>(*files_, *workers_))
+      commands_(indexCommands({setupAndEventCommands(), answerAndCheckCommands()})),
+      services_(workingDirectory_), bundle_(servicesOf(services_)),
+      app_(std::make_unique<Program>(bundle_))
 {
-    for (auto* table :
-         {&ScenarioRunner::setupAndEventCommands, &ScenarioRunner::answerAndCheckCommands}) {
-        for (Command& command : table())
-            commands_.insert(command.name, std::move(command));
-    }
-    services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
-                                                    screen_, *files_, *pictures_, events_, modal_,
-                                                    progress_, background_});
-    app_ = std::make_unique<Application>(*services_);
     // The user's config folder is the scenario's to give (`configdir`): a run never
     // reads or writes the real user's settings.
     SettingsPlaces places = standardSettingsPlaces(QCoreApplication::applicationDirPath());
     places.userFile.clear();
     app_->setSettingsPlaces(places);
-    modal_.runBlock = [this](Form& form) { return runModalBlock(form); };
-    events_.onPending = [this] { processPendingEvents(); };
+    // A step that fails fails the line whose event ran it.
+    app_->setFailureListener([](const std::exception& failure) {
+        if (dynamic_cast<const PlatformError*>(&failure))
+            throw ScenarioError{QString::fromStdString(failure.what())};
+        throw;
+    });
+    services_.modal.runBlock = [this](Form& form) { return runModalBlock(form); };
+    services_.events.onPending = [this] { processPendingEvents(); };
 }
 
 ScenarioRunner::~ScenarioRunner()
@@ -146,17 +142,14 @@ void ScenarioRunner::execute(const ScenarioLine& line)
     if (args.size() < command.least || args.size() > command.most)
         throw ScenarioError{
             QStringLiteral("usage: %1 %2").arg(command.name, command.arguments).trimmed()};
-    try {
+    // Each line is one user event. Lines of a block run inside the event that let them
+    // run: what they ask of the background settles, and what they discard is freed, once
+    // that outer line is over.
+    app().runEvent([&] {
         command.run(*this, args);
-    } catch (const PlatformError& failure) {
-        throw ScenarioError{QString::fromStdString(failure.what())};
-    }
-    // Lines of a block run inside the event that let them run: what they discard is
-    // freed, and what they ask of the background settled, once that outer event is over.
-    if (outer == 0) {
-        background_.runPending();
-        app().afterEvent();
-    }
+        if (outer == 0)
+            services_.background.runPending();
+    });
     currentLine_ = outer;
 }
 
@@ -187,7 +180,7 @@ bool ScenarioRunner::runModalBlock(Form& form)
 
 void ScenarioRunner::processPendingEvents()
 {
-    background_.runPending();
+    services_.background.runPending();
     if (pendingEventBlocks_.empty())
         return;
     const Block block = std::move(pendingEventBlocks_.front());
@@ -219,15 +212,17 @@ ScenarioRunner::Target ScenarioRunner::resolve(const QString& reference) const
 
 ElementHandle ScenarioRunner::handle(const Target& target) const
 {
+    if (target.menu)
+        return ElementHandle::of(*target.menu);
     return target.control ? ElementHandle::of(*target.control) : ElementHandle::of(*target.form);
 }
 
 QJsonObject ScenarioRunner::state() const
 {
     QJsonObject state = app().dump();
-    state[QStringLiteral("messages")] = messages_.log();
+    state[QStringLiteral("messages")] = services_.messages.log();
     QJsonObject clipboard;
-    clipboard[QStringLiteral("Picture")] = pictureJson(clipboard_.current());
+    clipboard[QStringLiteral("Picture")] = pictureJson(services_.clipboard.current());
     state[QStringLiteral("clipboard")] = clipboard;
     QJsonArray renditions;
     for (const PictureStore::Held& held : app_->pictureStore().held()) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "scenario_command.h"
 #include "scripted_services.h"
 
 #include <QHash>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -18,10 +20,9 @@ namespace tavro {
 class Application;
 class Control;
 class Form;
-class ImageFileLoader;
-class LocalFileSystem;
+class GestureComposer;
 class MenuItem;
-class WorkerPool;
+class PointerSpace;
 struct ElementHandle;
 } // namespace tavro
 
@@ -38,6 +39,7 @@ struct ScenarioLine
 class ScenarioRunner
 {
 public:
+    // Throws ScenarioError when the driver's own command tables name a command twice.
     ScenarioRunner(QTextStream& out, QString workingDirectory);
     ~ScenarioRunner();
 
@@ -60,23 +62,7 @@ private:
         MenuItem* menu = nullptr;
     };
 
-    // One command of the scenario format: its name, the arguments it takes (for the
-    // usage message and the count check) and what it does.
-    enum class Stage
-    {
-        BeforeLaunch, // setting up
-        AfterLaunch,  // user events
-        Any,          // scripted answers, output and checks
-    };
-    struct Command
-    {
-        QString name;
-        QString arguments; // as the usage message shows them
-        qsizetype least = 0;
-        qsizetype most = 0;
-        Stage stage = Stage::Any;
-        std::function<void(ScenarioRunner&, const QStringList& args)> run;
-    };
+    using Command = ScenarioCommand;
     static std::vector<Command> setupAndEventCommands();
     static std::vector<Command> answerAndCheckCommands();
     const Command& command(const QString& name) const;
@@ -101,8 +87,12 @@ private:
     int integer(const QString& token) const;
     Application& app() const;
 
-    void pointerCommand(const QString& command, const QStringList& args);
-    void keyCommand(const QString& command, const QStringList& args);
+    // A mouse press, move or release: REF B X Y, the point in REF's own coordinates.
+    using PointerGesture = void (*)(GestureComposer& gestures, const PointerSpace& space,
+                                    QPointF point, int button);
+    void pointerCommand(const QStringList& args, PointerGesture gesture);
+    // The drag in progress ends: on REF at X Y, or outside every window ("none").
+    void dropCommand(const QStringList& args);
     void render(const QStringList& args);
     void expect(const QStringList& args);
     void expectFile(const QStringList& args);
@@ -115,19 +105,8 @@ private:
     FormRenderer renderer_;
     QHash<QString, Command> commands_;
 
-    ScriptedMessageBoxes messages_;
-    ScriptedFolderPicker folderPicker_;
-    ScriptedClipboard clipboard_;
-    ScriptedTimers timers_;
-    ScriptedScreen screen_;
-    ScriptedEventPump events_;
-    ScriptedModalHost modal_;
-    ScriptedProgress progress_;
-    ScriptedBackgroundWork background_;
-    std::unique_ptr<LocalFileSystem> files_;
-    std::unique_ptr<WorkerPool> workers_;
-    std::unique_ptr<ImageFileLoader> pictures_;
-    std::unique_ptr<Services> services_;
+    ScriptedServiceSet services_;
+    Services bundle_;
     std::unique_ptr<Application> app_;
 
     std::map<QString, std::deque<Block>> modalBlocks_;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "base/picture.h"
+#include "codecs/image_file_loader.h"
+#include "services/local_file_system.h"
 #include "services/services.h"
+#include "services/worker_pool.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -129,6 +132,29 @@ public:
     // Runs the next queued block for `formName`; false when none is queued.
     std::function<bool(Form& form)> runBlock;
     void runModal(Form& form) override;
+};
+
+// The driver's services (`servicesOf` bundles them): the scripted ones above, and the
+// machine's own files, worker threads and picture loader, in the scenario's folder.
+struct ScriptedServiceSet
+{
+    explicit ScriptedServiceSet(const QString& workingDirectory)
+        : files(workingDirectory, workingDirectory)
+    {
+    }
+
+    ScriptedMessageBoxes messages;
+    ScriptedFolderPicker folderPicker;
+    ScriptedClipboard clipboard;
+    ScriptedTimers timers;
+    ScriptedScreen screen;
+    LocalFileSystem files;
+    WorkerPool workers;
+    ImageFileLoader pictures{files, workers};
+    ScriptedEventPump events;
+    ScriptedModalHost modal;
+    ScriptedProgress progress;
+    ScriptedBackgroundWork background;
 };
 
 } // namespace tavro::script

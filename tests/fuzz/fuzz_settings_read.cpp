@@ -1,5 +1,5 @@
 // The settings file reader: any bytes are read or refused.
-#include "app/settings_file.h"
+#include "session/settings_file.h"
 
 #include <cstdint>
 

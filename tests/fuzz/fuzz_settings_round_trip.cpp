@@ -1,7 +1,7 @@
 // Whatever the settings reader accepts survives a save and a restart: read, write, read
 // again gives the same labels and values. A save may be refused only where the file's
 // text cannot carry a label back.
-#include "app/settings_file.h"
+#include "session/settings_file.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,9 +3,9 @@
 
 #include "quiet_services.h"
 
-#include "app/application.h"
-#include "colour/colour_window.h"
-#include "sheet/sheet_window.h"
+#include "app/program.h"
+#include "session/windows/colour_window.h"
+#include "session/windows/sheet_window.h"
 
 #include <QTest>
 
@@ -19,7 +19,7 @@ private slots:
     void aRecreatedTileIsANewElement()
     {
         QuietServices quiet;
-        Application app(quiet.services);
+        Program app(quiet.services);
         SheetWindow& sheet = app.sheetWindow();
         const ElementHandle old = ElementHandle::of(sheet.createTile(3));
         QCOMPARE(old.resolveControl(app), sheet.Imagex.find(3));
@@ -36,7 +36,7 @@ private slots:
     void aReopenedWindowIsANewWindow()
     {
         QuietServices quiet;
-        Application app(quiet.services);
+        Program app(quiet.services);
         app.sheetWindow();
         const ElementHandle colours = ElementHandle::of(app.colourWindow());
         app.unload(4);
@@ -51,7 +51,7 @@ private slots:
     void theDraggedElementGoesWithItsWindowOrItself()
     {
         QuietServices quiet;
-        Application app(quiet.services);
+        Program app(quiet.services);
         SheetWindow& sheet = app.sheetWindow();
         app.beginDrag(sheet.createTile(1));
         QCOMPARE(app.dragSource(), sheet.Imagex.find(1));

@@ -3,10 +3,10 @@
 
 #include "quiet_services.h"
 
-#include "app/application.h"
+#include "app/program.h"
 #include "forms/gesture_composer.h"
-#include "output/title_dialog.h"
-#include "sheet/sheet_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/title_dialog.h"
 
 #include <QTest>
 
@@ -57,16 +57,40 @@ private:
     SheetWindow& sheet_;
 };
 
+// The strip, with two more windows to its right, as a desktop window sees the screen: a
+// release from 1000 twips on lies over a second strip (1000 is its 0), from 2000 on over
+// no window.
+class ScreenSpace : public StripSpace
+{
+public:
+    ScreenSpace(SheetWindow& sheet, const PointerSpace& second) : StripSpace(sheet), second_(second)
+    {
+    }
+    DropPlace dropPlaceAt(QPointF point) const override
+    {
+        if (point.x() >= 2000)
+            return {};
+        if (point.x() >= 1000)
+            return {&second_, point - QPointF(1000, 0)};
+        return {this, point};
+    }
+
+private:
+    const PointerSpace& second_;
+};
+
 struct Fixture
 {
     QuietServices quiet;
-    Application app{quiet.services};
+    Program app{quiet.services};
     SheetWindow& sheet = app.sheetWindow();
     StripSpace space{sheet};
     QStringList log;
 
     Fixture()
     {
+        // A failing event's failure comes out of it, as the driver has it.
+        app.setFailureListener([](const std::exception&) { throw; });
         for (int k = 1; k <= 2; ++k)
             sheet.createTile(k);
         auto& tiles = sheet.Imagex.on;
@@ -198,6 +222,25 @@ private slots:
         QCOMPARE(f.app.dragSource(), nullptr);
     }
 
+    void aReleaseDropsInTheWindowUnderThePointer()
+    {
+        Fixture f;
+        const ScreenSpace screen(f.sheet, f.space);
+        GestureComposer& gestures = f.app.gestures();
+        gestures.press(screen, QPointF(10, 0), LeftButton, false);
+        gestures.move(screen, QPointF(20, 0), LeftButton);
+        gestures.release(screen, QPointF(1150, 0), LeftButton, 0);
+        QCOMPARE(f.log.last(), QStringLiteral("drop 2 b0 x50"));
+        QCOMPARE(f.app.dragSource(), nullptr);
+
+        gestures.press(screen, QPointF(10, 0), LeftButton, false);
+        gestures.move(screen, QPointF(20, 0), LeftButton);
+        const qsizetype before = f.log.size();
+        gestures.release(screen, QPointF(2500, 0), LeftButton, 0);
+        QCOMPARE(f.log.size(), before); // over no window: no drop, the drag just ends
+        QCOMPARE(f.app.dragSource(), nullptr);
+    }
+
     void anElementDestroyedOnTheWayGetsNothingMore()
     {
         Fixture f;
@@ -233,7 +276,7 @@ private slots:
         QFETCH(QStringList, events);
         QFETCH(QString, text);
         QuietServices quiet;
-        Application app(quiet.services);
+        Program app(quiet.services);
         TitleDialog& window = app.titleDialog(); // previews no keys
         SheetWindow& previewing = app.sheetWindow();
         TextBox& box = windowPreviews ? previewing.Text1 : window.Text1;

@@ -3,11 +3,11 @@
 
 #include "quiet_services.h"
 
-#include "app/application.h"
-#include "app/settings_dialog.h"
+#include "app/program.h"
 #include "forms/controls.h"
 #include "forms/element_painter.h"
 #include "forms/twips_scale.h"
+#include "session/windows/settings_dialog.h"
 
 #include <QPainter>
 #include <QTest>
@@ -27,7 +27,7 @@ struct LabelForm : Form
 struct Fixture
 {
     QuietServices quiet;
-    Application app{quiet.services};
+    Program app{quiet.services};
     LabelForm form{app};
 };
 

@@ -1,5 +1,5 @@
 // Caption texts of each kind and the full path a placed file is known by.
-#include "browse/folder_navigation.h"
+#include "session/folders.h"
 #include "sheet/caption_text.h"
 
 #include <QTest>

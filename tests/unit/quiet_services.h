@@ -56,7 +56,7 @@ struct QuietServices
     explicit QuietServices(const QString& folder = QDir::currentPath()) : files(folder, folder) {}
 
     QuietMessages messages;
-    NoFolders folders;
+    NoFolders folderPicker;
     NoClipboard clipboard;
     StillTimers timers;
     FixedScreen screen;
@@ -67,8 +67,7 @@ struct QuietServices
     NoModal modal;
     AtOnce progress;
     script::ScriptedBackgroundWork background;
-    Services services{messages, folders, clipboard, timers,   screen,    files,
-                      pictures, events,  modal,     progress, background};
+    Services services = servicesOf(*this);
 };
 
 } // namespace tavro

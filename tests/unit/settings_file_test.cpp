@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "session/settings_file.h"
 #include "text/text_encoding.h"
 
 #include <QTest>

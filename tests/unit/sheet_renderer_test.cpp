@@ -2,11 +2,11 @@
 
 #include "quiet_services.h"
 
-#include "app/application.h"
+#include "app/program.h"
 #include "forms/twips_scale.h"
 #include "pictures/picture_store.h"
-#include "sheet/sheet_renderer.h"
-#include "sheet/sheet_window.h"
+#include "session/windows/sheet_renderer.h"
+#include "session/windows/sheet_window.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ namespace {
 struct Fixture
 {
     QuietServices quiet;
-    Application app{quiet.services};
+    Program app{quiet.services};
     SheetWindow& sheet = app.sheetWindow();
 
     Fixture()

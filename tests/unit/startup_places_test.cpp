@@ -3,9 +3,9 @@
 
 #include "quiet_services.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "app/settings_places.h"
+#include "app/program.h"
+#include "session/settings_places.h"
+#include "session/windows/main_window.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,7 +135,7 @@ void StartupPlacesTest::listsOpenAtTheStartFolder()
         QuietServices quiet;
         quiet.files.setCurrentDirectory(work.path());
         quiet.files.setExecutableDirectory(work.path());
-        Application app(quiet.services);
+        Program app(quiet.services);
         app.setStartFolder(row.absolute ? work.filePath(row.start) : row.start);
         app.launch();
         QVERIFY(!app.hasEnded());

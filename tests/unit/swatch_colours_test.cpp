@@ -1,5 +1,5 @@
 #include "base/errors.h"
-#include "colour/swatch_colours.h"
+#include "session/windows/swatch_colours.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Where windows that the system places open: beside the main window or centred, on
 // whole pixels and inside the screen's work area.
 
-#include "app/window_placement.h"
+#include "session/window_placement.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 
 #include "program_fixture.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

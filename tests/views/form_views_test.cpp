@@ -7,10 +7,10 @@
 #include "views/widgets/surface_canvas.h"
 #include "views/widgets/text_look.h"
 
-#include "app/main_window.h"
-#include "app/settings_dialog.h"
-#include "sheet/sheet_window.h"
-#include "viewer/viewer_window.h"
+#include "session/windows/main_window.h"
+#include "session/windows/settings_dialog.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/viewer_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,6 +51,7 @@ private slots:
     void functionKeysSwitchBetweenTheTwoWindows();
     void settingsDialogAppliesTypedAndPickedValues();
     void fileListClicksSelectAndPlacementShowsTiles();
+    void aListsClicksFollowTheGestureRules();
     void folderListOpensFoldersByDoubleClickAndEnter();
     void swatchClickColoursAndDropsTheColourWindow();
     void closingTheSheetWindowEndsTheProgram();
@@ -262,6 +263,36 @@ void FormViewsTest::fileListClicksSelectAndPlacementShowsTiles()
         QVERIFY2(distinctColours(shot, box.adjusted(2, 2, -2, -2)) > 16,
                  qPrintable(QString::number(k)));
     }
+}
+
+void FormViewsTest::aListsClicksFollowTheGestureRules()
+{
+    RunningProgram program({"balloon.gif", "circles.jpg", "flower.ico"});
+    FileList& files = program.app->mainWindow().File1;
+    QStringList events;
+    files.on.click = [&events] { events << QStringLiteral("click"); };
+    files.on.dblClick = [&events] { events << QStringLiteral("dblclick"); };
+    auto* list = qobject_cast<QListWidget*>(program.widget("Form1", "File1"));
+    QVERIFY(list);
+    QWidget* entries = list->viewport();
+    auto centreOf = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+
+    // A click; a double-click is a click, then the double-click in place of the second
+    // press, whose release clicks no more.
+    QTest::mouseClick(entries, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+    QTest::mouseClick(entries, Qt::LeftButton, Qt::NoModifier, centreOf(1));
+    QTest::mouseDClick(entries, Qt::LeftButton, Qt::NoModifier, centreOf(1));
+    QTest::mouseRelease(entries, Qt::LeftButton, Qt::NoModifier, centreOf(1));
+    QCOMPARE(events, (QStringList{"click", "click", "dblclick"}));
+
+    // Released on another entry, or pressed where there is none, it is no click.
+    events.clear();
+    QTest::mousePress(entries, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+    QTest::mouseRelease(entries, Qt::LeftButton, Qt::NoModifier, centreOf(2));
+    const QPoint belowTheEntries(centreOf(0).x(), entries->height() - 2);
+    QTest::mouseClick(entries, Qt::LeftButton, Qt::NoModifier, belowTheEntries);
+    QCOMPARE(events, QStringList{});
+    QCOMPARE(files.items().size(), 3);
 }
 
 void FormViewsTest::folderListOpensFoldersByDoubleClickAndEnter()

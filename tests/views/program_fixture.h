@@ -10,9 +10,9 @@
 #include "views/menu_bar_view.h"
 #include "views/view_manager.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
+#include "app/program.h"
 #include "scripted_services.h"
+#include "session/windows/main_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ struct RunningProgram
     script::ScriptedMessageBoxes messages;
     std::unique_ptr<QtServiceSet> platform;
     std::unique_ptr<Services> services;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<Program> app;
     std::unique_ptr<ViewManager> views;
 
     // `pictures`: sample pictures put in the working folder before start-up.
@@ -40,11 +40,8 @@ struct RunningProgram
         for (const QString& name : copied)
             QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
         platform = std::make_unique<QtServiceSet>(folder.path(), folder.path());
-        services = std::make_unique<Services>(
-            Services{messages, platform->folderPicker, platform->clipboard, platform->timers,
-                     platform->screen, platform->files, platform->pictures, platform->events,
-                     platform->modal, platform->progress, platform->background});
-        app = std::make_unique<Application>(*services);
+        services = std::make_unique<Services>(servicesOf(*platform, messages));
+        app = std::make_unique<Program>(*services);
         views = std::make_unique<ViewManager>(*app);
         platform->connectTo(*views);
         app->launch();

@@ -4,9 +4,9 @@
 #include "program_fixture.h"
 #include "views/widgets/surface_canvas.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

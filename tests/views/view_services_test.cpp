@@ -6,10 +6,10 @@
 #include "form_snapshot.h"
 #include "services/qt_translations.h"
 
-#include "app/main_window.h"
-#include "app/settings_dialog.h"
 #include "pictures/picture_store.h"
-#include "sheet/sheet_window.h"
+#include "session/windows/main_window.h"
+#include "session/windows/settings_dialog.h"
+#include "session/windows/sheet_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,12 +3,12 @@
 
 #include "program_fixture.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "pictures/picture_store.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/viewer_window.h"
 #include "viewer/viewer_renditions.h"
-#include "viewer/viewer_window.h"
 
 #include <QApplication>
 #include <QPainter>

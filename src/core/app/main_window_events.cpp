@@ -1,13 +1,18 @@
-#include "main_window.h"
+// The index of the program's commands: which event of which control or menu item of the
+// main window runs which command, and in which subsystem it lives. The other windows'
+// lists are in window_events.cpp; what each control is: docs/ARCHITECTURE.md.
+#include "app/window_events.h"
 
-#include "app/application.h"
-#include "app/settings_dialog.h"
-#include "app/window_keys.h"
+#include "app/startup.h"
 #include "browse/folder_navigation.h"
 #include "colour/colour_picking.h"
 #include "output/album_rendering.h"
 #include "output/clipboard_transfer.h"
 #include "output/picture_export.h"
+#include "session/application.h"
+#include "session/window_keys.h"
+#include "session/windows/main_window.h"
+#include "session/windows/settings_dialog.h"
 #include "sheet/caption_menus.h"
 #include "sheet/dropped_files.h"
 #include "sheet/placement.h"
@@ -18,43 +23,47 @@
 
 namespace tavro {
 
-// Every command of the main window goes to the subsystem that owns it.
-void MainWindow::connectEvents()
+void connectMainWindow(Application& app, MainWindow& main)
 {
-    Application& app = app_;
-    on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
-    Label2.on.change = [this] { indexn2 = Label2.caption(); };
+    // Loading the main window is the program's start-up; destroying it ends the others.
+    main.on.load = [&app] { runStartUp(app); };
+    main.on.unload = [&app] { unloadFromMainWindow(app); };
+    main.on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
+    main.Label2.on.change = [&main] { main.indexn2 = main.Label2.caption(); };
 
-    Drive1.on.change = [&app] { driveChanged(app); };
-    Dir1.on.change = [&app] { folderChanged(app); };
-    Command10.on.click = [&app] { pickImageFolder(app); };
-    Command7.on.click = [&app] { placeSelectedFiles(app); };
-    File1.on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
+    main.Drive1.on.change = [&app] { driveChanged(app); };
+    main.Dir1.on.change = [&app] { folderChanged(app); };
+    main.Command10.on.click = [&app] { pickImageFolder(app); };
+    main.Command7.on.click = [&app] { placeSelectedFiles(app); };
+    main.File1.on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
 
-    Command1.on.click = [&app] { moveTarget(app, Direction::Right); };
-    Command2.on.click = [&app] { moveTarget(app, Direction::Left); };
-    Command3.on.click = [&app] { moveTarget(app, Direction::Up); };
-    Command4.on.click = [&app] { moveTarget(app, Direction::Down); };
-    Command5.on.click = [&app] { sheetToOrigin(app); };
-    Command6.on.click = [&app] { deleteSelectedTile(app); };
-    Command9.on.click = [&app] { clearSheet(app); };
+    main.Command1.on.click = [&app] { moveTarget(app, Direction::Right); };
+    main.Command2.on.click = [&app] { moveTarget(app, Direction::Left); };
+    main.Command3.on.click = [&app] { moveTarget(app, Direction::Up); };
+    main.Command4.on.click = [&app] { moveTarget(app, Direction::Down); };
+    main.Command5.on.click = [&app] { sheetToOrigin(app); };
+    main.Command6.on.click = [&app] { deleteSelectedTile(app); };
+    main.Command9.on.click = [&app] { clearSheet(app); };
 
-    Command8.on.click = [&app] { openViewer(app); };
-    Command11.on.click = [&app] { stopSlideshow(app); };
-    Timer1.on.timer = [&app] { showNextSlide(app); };
+    main.Command8.on.click = [&app] { openViewer(app); };
+    main.Command11.on.click = [&app] { stopSlideshow(app); };
+    main.Timer1.on.timer = [&app] { showNextSlide(app); };
 
-    auto connectArray = [this](const char* name, std::function<void(int)> handler) {
-        for (int i = 0; MenuItem* item = findMenu(QString::fromLatin1(name), i); ++i)
+    auto menuItem = [&main](const char* name, int index = -1) -> MenuItem& {
+        return main.menuItem(QString::fromLatin1(name), index);
+    };
+    auto connectArray = [&main](const char* name, std::function<void(int)> handler) {
+        for (int i = 0; MenuItem* item = main.findMenu(QString::fromLatin1(name), i); ++i)
             item->onClick = [handler, i] { handler(i); };
     };
-    menuItem(QStringLiteral("f11"), 0).onClick = [&app] { app.end(); };
-    menuItem(QStringLiteral("savebmp11")).onClick = [&app] { exportViewerPicture(app); };
-    menuItem(QStringLiteral("albumsave1")).onClick = [&app] { exportSheet(app); };
-    menuItem(QStringLiteral("albam1")).onClick = [&app] { renderAlbum(app); };
+    menuItem("f11", 0).onClick = [&app] { app.end(); };
+    menuItem("savebmp11").onClick = [&app] { exportViewerPicture(app); };
+    menuItem("albumsave1").onClick = [&app] { exportSheet(app); };
+    menuItem("albam1").onClick = [&app] { renderAlbum(app); };
     connectArray("clip11", [&app](int i) { sendToClipboard(app, i); });
-    menuItem(QStringLiteral("clip2")).onClick = [&app] { takeFromClipboard(app); };
+    menuItem("clip2").onClick = [&app] { takeFromClipboard(app); };
     connectArray("m11", [&app](int i) { chooseCaptionKind(app, i); });
-    menuItem(QStringLiteral("m11x")).onClick = [&app] { showAllCaptions(app); };
+    menuItem("m11x").onClick = [&app] { showAllCaptions(app); };
     connectArray("al11", [&app](int i) { chooseAlbumTitle(app, i); });
     connectArray("m121", [&app](int i) { chooseCaptionBackground(app, i); });
     connectArray("m131", [&app](int i) { chooseCaptionBorder(app, i); });
@@ -66,8 +75,8 @@ void MainWindow::connectEvents()
     connectArray("m731", [&app](int i) { chooseRemarkMode(app, i); });
     connectArray("shows11", [&app](int i) { chooseDisplaySize(app, i); });
     connectArray("m31", [&app](int i) { chooseSlideshowItem(app, i); });
-    menuItem(QStringLiteral("m72")).onClick = [&app] { openColourWindow(app); };
-    menuItem(QStringLiteral("deteil1")).onClick = [&app] { showSettingsDialog(app); };
+    menuItem("m72").onClick = [&app] { openColourWindow(app); };
+    menuItem("deteil1").onClick = [&app] { showSettingsDialog(app); };
 }
 
 } // namespace tavro

@@ -1,12 +1,12 @@
 #include "startup.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "app/settings_dialog.h"
-#include "app/settings_file.h"
 #include "browse/folder_navigation.h"
-#include "sheet/sheet_window.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/settings_file.h"
+#include "session/windows/main_window.h"
+#include "session/windows/settings_dialog.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/viewer_window.h"
 
 namespace tavro {
 void runStartUp(Application& app)

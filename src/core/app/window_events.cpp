@@ -1,25 +1,33 @@
-#include "sheet_interaction.h"
+#include "window_events.h"
 
+#include "app/startup.h"
+#include "colour/colour_picking.h"
+#include "output/clipboard_transfer.h"
+#include "session/application.h"
+#include "session/settings_file.h"
+#include "session/window_keys.h"
+#include "session/windows/colour_window.h"
+#include "session/windows/save_name_dialog.h"
+#include "session/windows/settings_dialog.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/title_dialog.h"
+#include "session/windows/viewer_window.h"
+#include "sheet/dropped_files.h"
 #include "sheet/sheet_drag.h"
 #include "sheet/sheet_editors.h"
-#include "sheet/sheet_window.h"
 #include "sheet/tile_selection.h"
+#include "viewer/picture_mouse.h"
+#include "viewer/viewer_input.h"
 
 namespace tavro {
-namespace {
 
-// After a screen capture lifted the window, one tick brings it back down.
-void lowerWindow(SheetWindow& sheet)
-{
-    sheet.setTop(sheet.top() + ScreenCaptureLift);
-    sheet.Timer1.setEnabled(false);
-}
-
-} // namespace
-
-void connectSheetInteraction(SheetWindow& sheet)
+void connectSheetWindow(Application& app, SheetWindow& sheet)
 {
     SheetWindow* s = &sheet;
+    sheet.on.unload = [&app] { unloadFromSheetWindow(app); };
+    sheet.on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
+    // Pictures dropped anywhere on the window become tiles.
+    sheet.on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
 
     // The sheet and the tiles start a drag of the whole sheet; captions, the title and
     // the editors do not, and only these three targets take its drop.
@@ -42,7 +50,53 @@ void connectSheetInteraction(SheetWindow& sheet)
     sheet.Text2.on.keyPress = [s](int code) { titleEditorKey(*s, code); };
     sheet.Imagex.on.dblClick = [s](int tile) { selectTile(*s, tile); };
 
-    sheet.Timer1.on.timer = [s] { lowerWindow(*s); };
+    sheet.Timer1.on.timer = [&app] { lowerSheetWindow(app); };
+}
+
+void connectViewer(ViewerWindow& viewer)
+{
+    ViewerWindow* v = &viewer;
+    // The six labels take no mouse events: presses and drops on them do nothing.
+    viewer.Image1.on.mouseDown = [v](int, Twips x, Twips y) { pressOnPicture(*v, x, y); };
+    viewer.Image1.on.mouseMove = [v](int buttons, Twips x, Twips y) {
+        moveOverPicture(*v, buttons, x, y);
+    };
+    viewer.Image1.on.mouseUp = [v](int button, Twips x, Twips y) {
+        releaseOnPicture(*v, button, x, y);
+    };
+    viewer.Image1.on.dragDrop = [v](Twips x, Twips y) { dropOnPicture(*v, x, y); };
+    viewer.on.dragDrop = [v](Twips x, Twips y) { dropOnViewer(*v, x, y); };
+    viewer.on.mouseDown = [v](int button, Twips x, Twips y) { pressOnViewer(*v, button, x, y); };
+    viewer.on.keyDown = [v](int keyCode) { viewerKeyDown(*v, keyCode); };
+}
+
+void connectColourWindow(Application& app, ColourWindow& colours)
+{
+    colours.Labelx.on.click = [&app](int index) { pickSwatch(app, index); };
+    colours.Picture1.on.mouseDown = [&app](int, Twips x, Twips y) { pressOnChart(app, x, y); };
+    colours.Picture1.on.click = [&app] { pickFromChart(app); };
+    colours.on.click = [&app] { pickWindowColour(app); };
+}
+
+void connectTitleDialog(TitleDialog& dialog)
+{
+    // The caller of the modal showing reads the fields once the dialog is hidden.
+    dialog.Command1.on.click = [&dialog] { dialog.hide(); };
+}
+
+void connectSettingsDialog(Application& app, SettingsDialog& dialog)
+{
+    dialog.Command2.on.click = [&dialog] { dialog.restoreDefaults(); };
+    dialog.Command3.on.click = [&app] { saveSettings(app); };
+    dialog.Command1.on.click = [&dialog] { dialog.apply(); };
+}
+
+void connectSaveNameDialog(SaveNameDialog& dialog)
+{
+    dialog.File1.on.click = [&dialog] { dialog.takeListedName(); };
+    // The command that showed the dialog modal reads it once it is hidden.
+    dialog.Command1.on.click = [&dialog] { dialog.hide(); };
+    dialog.Timer1.on.timer = [&dialog] { dialog.hide(); };
 }
 
 } // namespace tavro

@@ -2,11 +2,24 @@
 
 namespace tavro {
 
+class Application;
+class ColourWindow;
+class MainWindow;
+class SaveNameDialog;
+class SettingsDialog;
 class SheetWindow;
+class TitleDialog;
+class ViewerWindow;
 
-// What the mouse and keyboard do on the sheet window: dragging the sheet, raising
-// and editing captions, editing the album title, selecting a tile, and the timer
-// that lowers the window after a screen capture.
-void connectSheetInteraction(SheetWindow& sheet);
+// Which event of which control runs which command, one window each; the form factory
+// connects a window as it makes it. The main window's list is the index of the
+// program's commands (main_window_events.cpp).
+void connectMainWindow(Application& app, MainWindow& main);
+void connectSheetWindow(Application& app, SheetWindow& sheet);
+void connectViewer(ViewerWindow& viewer);
+void connectColourWindow(Application& app, ColourWindow& colours);
+void connectTitleDialog(TitleDialog& dialog);
+void connectSettingsDialog(Application& app, SettingsDialog& dialog);
+void connectSaveNameDialog(SaveNameDialog& dialog);
 
 } // namespace tavro

@@ -1,13 +1,14 @@
 #include "colour_picking.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "colour/colour_window.h"
 #include "forms/picture_controls.h"
-#include "sheet/caption_walk.h"
-#include "sheet/sheet_window.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/windows/caption_walk.h"
+#include "session/windows/colour_window.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/viewer_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -40,11 +41,56 @@ std::optional<Colour> opaquePixel(const QImage& image, int x, int y)
     return fromQColor(pixel);
 }
 
+int16_t nearestInt16(Twips value)
+{
+    return toInt16(std::clamp(roundHalfEven(value), -32768.0, 32767.0));
+}
+
 } // namespace
 
 void openColourWindow(Application& app)
 {
     app.colourWindow().show();
+}
+
+void chooseCaptionBackground(Application& app, int index)
+{
+    MainWindow& main = app.mainWindow();
+    main.tickOnly(QStringLiteral("m121"), index);
+    if (index == 0) {
+        main.midasicol = 1;
+        forTemplateAndCaptions(app,
+                               [](Label& caption) { caption.setBackStyle(BackStyle::Opaque); });
+        skipOnFailure([&] { openColourWindow(app); });
+    } else if (index == 1) {
+        forTemplateAndCaptions(
+            app, [](Label& caption) { caption.setBackStyle(BackStyle::Transparent); });
+        main.midasicol = 0;
+    }
+}
+
+void pickSwatch(Application& app, int index)
+{
+    pickColour(app, app.colourWindow().Labelx.at(index).backColor());
+}
+
+void pressOnChart(Application& app, Twips x, Twips y)
+{
+    ColourWindow& window = app.colourWindow();
+    window.xc = nearestInt16(x);
+    window.yc = nearestInt16(y);
+}
+
+void pickFromChart(Application& app)
+{
+    const ColourWindow& window = app.colourWindow();
+    pickColour(app, displayedColour(window.Picture1, window.xc, window.yc,
+                                    app.services().screen.geometry()));
+}
+
+void pickWindowColour(Application& app)
+{
+    pickColour(app, app.colourWindow().backColor());
 }
 
 void pickColour(Application& app, Colour colour)

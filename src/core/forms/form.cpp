@@ -209,6 +209,15 @@ MenuItem* Form::findMenu(const QString& name, int index) const
     return nullptr;
 }
 
+MenuItem* Form::menuById(ObjectId id) const
+{
+    for (const auto& item : menus_) {
+        if (item->id() == id)
+            return item.get();
+    }
+    return nullptr;
+}
+
 MenuItem& Form::addMenu(MenuItem* parent, const QString& name, int index, const QString& caption)
 {
     menus_.push_back(std::make_unique<MenuItem>(*this, name, index, caption));
@@ -363,12 +372,25 @@ Form* ElementHandle::resolveForm(const FormHost& host) const
     return isEmpty() ? nullptr : host.loadedFormById(form);
 }
 
+ElementHandle ElementHandle::of(const MenuItem& item)
+{
+    return {item.form().id(), item.id()};
+}
+
 Control* ElementHandle::resolveControl(const FormHost& host) const
 {
     if (control == 0)
         return nullptr;
     Form* owner = resolveForm(host);
     return owner ? owner->controlById(control) : nullptr;
+}
+
+MenuItem* ElementHandle::resolveMenu(const FormHost& host) const
+{
+    if (control == 0)
+        return nullptr;
+    Form* owner = resolveForm(host);
+    return owner ? owner->menuById(control) : nullptr;
 }
 
 } // namespace tavro

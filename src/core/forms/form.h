@@ -48,6 +48,8 @@ public:
     virtual PictureStore& pictureStore() = 0;
     // Where raw mouse and key input becomes the forms' events.
     virtual GestureComposer& gestures() = 0;
+    // Runs `event` as one user event (see `Application::runEvent`).
+    virtual void runEvent(const std::function<void()>& event) = 0;
     virtual void formChanged(Form& form) = 0;
     // The user closed the form, or a command discards it: it is destroyed.
     virtual void unloadForm(Form& form) = 0;
@@ -100,11 +102,15 @@ struct FormEvents
     std::function<void(Twips x, Twips y)> dragDrop;
     // As a control's: the window takes files dropped from another program.
     std::function<void(const QStringList& paths)> filesDropped;
+    // The window was created and has run its own load step (`Form::load`).
+    std::function<void()> load;
+    // The window is being destroyed (not when the program ends at once).
+    std::function<void()> unload;
 };
 
 // A window: its own properties, its controls in stacking order, its control arrays
-// and its menu. Subclasses build the design state in their constructor and give the
-// load step in `load()`.
+// and its menu. Subclasses build the design state in their constructor and finish it in
+// `load()`; what the program does on loading and unloading is connected to `on`.
 class Form
 {
 public:
@@ -113,13 +119,10 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // The load step, run once right after creation.
+    // The window's own load step, run once right after creation, before its load event.
     virtual void load() {}
     // The user asked to close the window (close box or system command).
     virtual void userClose();
-    // The unload step, run when the window is destroyed (not when the program ends at
-    // once).
-    virtual void unloading() {}
     bool isUnloading() const { return unloading_; }
     void markUnloading() { unloading_ = true; }
 
@@ -183,6 +186,7 @@ public:
     Control* controlById(ObjectId id) const;
     ControlArrayBase* findArray(const QString& name) const;
     MenuItem* findMenu(const QString& name, int index = -1) const;
+    MenuItem* menuById(ObjectId id) const;
     const std::vector<MenuItem*>& menuBar() const { return menuBar_; }
 
     // The picture box whose contents the program paints as one, if the window has one.
@@ -299,22 +303,26 @@ private:
     std::vector<MenuItem*> menuBar_;
 };
 
-// A window or one of its controls held across events by identity: it resolves to
-// nothing once the object is destroyed, never to a new one made in its place.
+// A window, one of its controls or one of its menu items, held across events by
+// identity: it resolves to nothing once the object is destroyed, never to a new one made
+// in its place.
 struct ElementHandle
 {
     ObjectId form = 0;
-    ObjectId control = 0; // 0: the window itself
+    ObjectId control = 0; // a control's or a menu item's id; 0: the window itself
 
     static ElementHandle of(const Form& form) { return {form.id(), 0}; }
     static ElementHandle of(const Control& control);
+    static ElementHandle of(const MenuItem& item);
     bool isEmpty() const { return form == 0; }
     bool isWindow() const { return form != 0 && control == 0; }
     bool operator==(const ElementHandle&) const = default;
 
     Form* resolveForm(const FormHost& host) const;
-    // The control, or null for a window handle or a destroyed control.
+    // The control, or null for a window or menu handle or a destroyed control.
     Control* resolveControl(const FormHost& host) const;
+    // The menu item, or null for any other handle.
+    MenuItem* resolveMenu(const FormHost& host) const;
 };
 
 } // namespace tavro

@@ -33,29 +33,29 @@ QStringList localFilePaths(const QList<QUrl>& uris)
 
 void GestureComposer::dispatch(const std::function<void()>& event)
 {
-    if (dispatch_)
-        dispatch_(event);
-    else
-        event();
+    host_.runEvent(event);
+}
+
+template <class Action>
+void GestureComposer::onElement(const ElementHandle& element, Action&& action) const
+{
+    // Looked up when the event runs: an earlier one may have destroyed it.
+    if (Control* control = element.resolveControl(host_))
+        action(*control);
+    else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr)
+        action(*form);
 }
 
 void GestureComposer::mouseEvent(Mouse kind, const ElementHandle& element, int button, QPointF at)
 {
     dispatch([&] {
-        // Looked up when the event runs: an earlier one may have destroyed it.
-        if (Control* control = element.resolveControl(host_)) {
-            const auto& handler = kind == Mouse::Down   ? control->on.mouseDown
-                                  : kind == Mouse::Move ? control->on.mouseMove
-                                                        : control->on.mouseUp;
+        onElement(element, [&](auto& target) {
+            const auto& handler = kind == Mouse::Down   ? target.on.mouseDown
+                                  : kind == Mouse::Move ? target.on.mouseMove
+                                                        : target.on.mouseUp;
             if (handler)
                 handler(button, at.x(), at.y());
-        } else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr) {
-            const auto& handler = kind == Mouse::Down   ? form->on.mouseDown
-                                  : kind == Mouse::Move ? form->on.mouseMove
-                                                        : form->on.mouseUp;
-            if (handler)
-                handler(button, at.x(), at.y());
-        }
+        });
     });
 }
 
@@ -87,12 +87,7 @@ void GestureComposer::press(const PointerSpace& space, QPointF point, int button
     heldButtons_ |= button;
     if (secondOfDoubleClick && button == LeftButton) {
         afterDoubleClick_ = true;
-        dispatch([&] {
-            if (Control* control = target.resolveControl(host_))
-                control->userDblClick();
-            else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr)
-                form->userDblClick();
-        });
+        dispatch([&] { onElement(target, [](auto& element) { element.userDblClick(); }); });
         return;
     }
     afterDoubleClick_ = false;
@@ -114,8 +109,13 @@ void GestureComposer::release(const PointerSpace& space, QPointF point, int butt
     if (isDragging()) {
         heldButtons_ = buttonsStillHeld;
         // The drag ends with the left button: the drop takes the place of the release.
-        if (!(buttonsStillHeld & LeftButton))
-            drop(space, point);
+        if (buttonsStillHeld & LeftButton)
+            return;
+        const PointerSpace::DropPlace place = space.dropPlaceAt(point);
+        if (place.space)
+            drop(*place.space, place.point);
+        else
+            dropOutside();
         return;
     }
     const ElementHandle target = receiver(space, point, true);
@@ -152,13 +152,10 @@ void GestureComposer::drop(const PointerSpace& space, QPointF point)
         return;
     const QPointF at = space.toElement(target, point);
     dispatch([&] {
-        if (Control* control = target.resolveControl(host_)) {
-            if (control->on.dragDrop)
-                control->on.dragDrop(at.x(), at.y());
-        } else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr) {
-            if (form->on.dragDrop)
-                form->on.dragDrop(at.x(), at.y());
-        }
+        onElement(target, [&](auto& element) {
+            if (element.on.dragDrop)
+                element.on.dragDrop(at.x(), at.y());
+        });
     });
 }
 
@@ -200,13 +197,10 @@ bool GestureComposer::dropFiles(const PointerSpace& space, QPointF point, const 
     if (target.isEmpty() || paths.isEmpty())
         return false;
     dispatch([&] {
-        if (Control* control = target.resolveControl(host_)) {
-            if (control->on.filesDropped)
-                control->on.filesDropped(paths);
-        } else if (Form* form = target.isWindow() ? target.resolveForm(host_) : nullptr) {
-            if (form->on.filesDropped)
-                form->on.filesDropped(paths);
-        }
+        onElement(target, [&](auto& element) {
+            if (element.on.filesDropped)
+                element.on.filesDropped(paths);
+        });
     });
     return true;
 }
@@ -214,23 +208,19 @@ bool GestureComposer::dropFiles(const PointerSpace& space, QPointF point, const 
 void GestureComposer::click(const ElementHandle& element)
 {
     dispatch([&] {
-        if (Control* control = element.resolveControl(host_))
-            control->userClick();
-        else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr)
-            form->userClick();
+        if (MenuItem* item = element.resolveMenu(host_))
+            item->userClick();
+        else
+            onElement(element, [](auto& target) { target.userClick(); });
     });
 }
 
 void GestureComposer::doubleClick(const ElementHandle& element)
 {
     click(element);
-    dispatch([&] {
-        // The click may have destroyed the element; a new one in its place is not it.
-        if (Control* control = element.resolveControl(host_))
-            control->userDblClick();
-        else if (Form* form = element.isWindow() ? element.resolveForm(host_) : nullptr)
-            form->userDblClick();
-    });
+    // The click may have destroyed the element; a new one in its place is not it. A menu
+    // item takes no double-click.
+    dispatch([&] { onElement(element, [](auto& target) { target.userDblClick(); }); });
 }
 
 void GestureComposer::keyDown(const ElementHandle& focus, int keyCode)

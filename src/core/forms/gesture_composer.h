@@ -31,6 +31,15 @@ public:
     // Whether the input itself names the element each event goes to (the driver's
     // scenarios do), rather than leaving it to the element that got the press.
     virtual bool namesTarget() const { return false; }
+
+    // Where a drag released at `point` drops: on this space, or on the space of another
+    // window under the pointer (`point` in its coordinates); no space outside every window.
+    struct DropPlace
+    {
+        const PointerSpace* space = nullptr;
+        QPointF point;
+    };
+    virtual DropPlace dropPlaceAt(QPointF point) const { return {this, point}; }
 };
 
 // Turns raw input into the program's events, as the toolkit the windows were designed
@@ -39,20 +48,17 @@ public:
 //   release until the last button is up (unless the input names the element itself);
 // - a left press and release on the same element is a click; the second press of a
 //   double-click is a double-click instead of a press, and its release makes no click;
-// - while an element is dragged no element sees the mouse; the release (or the drop the
-//   driver names) ends the drag with a drop on the element under the pointer, and the
-//   drag ends even when the drop fails;
+// - while an element is dragged no element sees the mouse; the left button's release (or
+//   the drop the driver names) ends the drag with a drop on the element under the
+//   pointer, in whichever window it lies, and the drag ends even when the drop fails;
 // - a key goes to the window first where it previews keys (or has no control in focus),
 //   then to the control in focus; a typed character goes to the control, and into it
 //   where the control is a text box that does not take the character in by itself.
+// Each event it makes runs as one user event of its host.
 class GestureComposer
 {
 public:
     explicit GestureComposer(FormHost& host) : host_(host) {}
-
-    // Runs each composed event as one user event; by default it simply runs it.
-    using Dispatch = std::function<void(const std::function<void()>& event)>;
-    void setDispatch(Dispatch dispatch) { dispatch_ = std::move(dispatch); }
 
     void press(const PointerSpace& space, QPointF point, int button, bool secondOfDoubleClick);
     void move(const PointerSpace& space, QPointF point, int buttons);
@@ -69,8 +75,9 @@ public:
     // Whether something over `point` takes dropped files, for the drag's feedback.
     bool takesFilesAt(const PointerSpace& space, QPointF point) const;
 
-    // A click or double-click as a whole (buttons, menu items, list entries; the
-    // driver's commands): the double-click is the click, then the double-click.
+    // A click or double-click as a whole (buttons and check boxes, which the keyboard
+    // clicks too; menu items; the driver's commands): the double-click is the click, then
+    // the double-click.
     void click(const ElementHandle& element);
     void doubleClick(const ElementHandle& element);
 
@@ -91,6 +98,9 @@ private:
         Up
     };
     void dispatch(const std::function<void()>& event);
+    // Runs `action` on the control `element` names, else on its window (as `Control&` or
+    // `Form&`, whose events and user actions share their names); nothing once it is gone.
+    template <class Action> void onElement(const ElementHandle& element, Action&& action) const;
     void mouseEvent(Mouse kind, const ElementHandle& element, int button, QPointF at);
     bool exists(const ElementHandle& element) const;
     // The element, container or window that takes files dropped on `element`; empty
@@ -100,7 +110,6 @@ private:
     ElementHandle receiver(const PointerSpace& space, QPointF point, bool captured) const;
 
     FormHost& host_;
-    Dispatch dispatch_;
     ElementHandle pressed_;
     int heldButtons_ = 0;
     bool afterDoubleClick_ = false;

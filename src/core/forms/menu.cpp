@@ -5,7 +5,8 @@
 namespace tavro {
 
 MenuItem::MenuItem(Form& form, QString name, int index, QString caption)
-    : form_(form), name_(std::move(name)), index_(index), caption_(std::move(caption))
+    : form_(form), id_(form.host().newObjectId()), name_(std::move(name)), index_(index),
+      caption_(std::move(caption))
 {
 }
 

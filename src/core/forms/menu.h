@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/control.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -10,12 +12,15 @@ namespace tavro {
 
 class Form;
 
-// A menu item: a top-level menu, a sub-menu or a command; "-" is a separator.
+// A menu item: a top-level menu, a sub-menu or a command; "-" is a separator. Like a
+// control, it takes an id when it is made.
 class MenuItem
 {
 public:
     MenuItem(Form& form, QString name, int index, QString caption);
 
+    Form& form() const { return form_; }
+    ObjectId id() const { return id_; }
     const QString& name() const { return name_; }
     int index() const { return index_; }
     QString reference() const;
@@ -40,6 +45,7 @@ public:
 
 private:
     Form& form_;
+    ObjectId id_;
     QString name_;
     int index_;
     QString caption_;

@@ -1,14 +1,14 @@
 #include "album_rendering.h"
 
-#include "app/application.h"
-#include "app/pending_events.h"
 #include "base/errors.h"
-#include "output/album_surface_window.h"
 #include "output/sheet_capture.h"
-#include "output/title_dialog.h"
-#include "sheet/sheet_window.h"
-#include "viewer/display_box.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/pending_events.h"
+#include "session/windows/album_surface_window.h"
+#include "session/windows/display_box.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/title_dialog.h"
+#include "session/windows/viewer_window.h"
 
 namespace tavro {
 namespace {

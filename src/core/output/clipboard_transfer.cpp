@@ -1,12 +1,12 @@
 #include "clipboard_transfer.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "output/full_resolution.h"
 #include "output/viewer_picture.h"
-#include "sheet/sheet_window.h"
-#include "viewer/tile_pictures.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/tile_lookup.h"
+#include "session/windows/viewer_window.h"
 
 namespace tavro {
 namespace {
@@ -88,6 +88,13 @@ void sendToClipboard(Application& app, int entry)
     default:
         break;
     }
+}
+
+void lowerSheetWindow(Application& app)
+{
+    SheetWindow& sheet = app.sheetWindow();
+    sheet.setTop(sheet.top() + ScreenCaptureLift);
+    sheet.Timer1.setEnabled(false);
 }
 
 void takeFromClipboard(Application& app)

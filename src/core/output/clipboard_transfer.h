@@ -11,4 +11,9 @@ void sendToClipboard(Application& app, int entry);
 // "クリップボードから一枚画像フォームへ取込み": the clipboard's picture into the viewer.
 void takeFromClipboard(Application& app);
 
+// The sheet window's timer, once the screen-capture entry has lifted the window and
+// switched it on: the window comes down by the lift again, from wherever it then is, and
+// the timer switches itself off.
+void lowerSheetWindow(Application& app);
+
 } // namespace tavro

@@ -1,8 +1,8 @@
 #include "full_resolution.h"
 
-#include "app/application.h"
 #include "base/picture.h"
 #include "pictures/picture_store.h"
+#include "session/application.h"
 
 namespace tavro {
 

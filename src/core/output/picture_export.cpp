@@ -1,15 +1,15 @@
 #include "picture_export.h"
 
-#include "app/application.h"
-#include "app/pending_events.h"
 #include "base/errors.h"
-#include "output/album_surface_window.h"
 #include "output/picture_saving.h"
-#include "output/save_name_dialog.h"
 #include "output/save_target.h"
 #include "output/sheet_capture.h"
 #include "output/viewer_picture.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/pending_events.h"
+#include "session/windows/album_surface_window.h"
+#include "session/windows/save_name_dialog.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 namespace {

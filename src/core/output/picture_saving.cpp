@@ -1,7 +1,7 @@
 #include "picture_saving.h"
 
-#include "app/application.h"
 #include "output/picture_file_format.h"
+#include "session/application.h"
 
 namespace tavro {
 

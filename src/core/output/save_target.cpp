@@ -1,8 +1,8 @@
 #include "save_target.h"
 
-#include "app/application.h"
-#include "browse/folder_navigation.h"
-#include "output/save_name_dialog.h"
+#include "session/application.h"
+#include "session/folders.h"
+#include "session/windows/save_name_dialog.h"
 
 namespace tavro {
 

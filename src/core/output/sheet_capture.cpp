@@ -1,14 +1,14 @@
 #include "sheet_capture.h"
 
-#include "app/application.h"
-#include "app/pending_events.h"
 #include "base/errors.h"
 #include "forms/twips_scale.h"
 #include "output/album_picture.h"
-#include "output/album_surface_window.h"
 #include "output/rgb_rows.h"
-#include "sheet/sheet_renderer.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/pending_events.h"
+#include "session/windows/album_surface_window.h"
+#include "session/windows/sheet_renderer.h"
+#include "session/windows/sheet_window.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "viewer_picture.h"
 
-#include "app/application.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/windows/viewer_window.h"
 
 namespace tavro {
 

@@ -183,4 +183,19 @@ struct Services
     BackgroundWork& background;
 };
 
+// The bundle of a service set: the desktop's Qt services, the driver's scripted ones, a
+// test's quiet ones, each a struct whose members bear the names above. This is the one
+// place a bundle is put together. `messages` answers message boxes in place of the set's
+// own (tests and benchmarks of the desktop script them).
+template <class Set> Services servicesOf(Set& set, MessageBoxService& messages)
+{
+    return Services{messages,   set.folderPicker, set.clipboard, set.timers,
+                    set.screen, set.files,        set.pictures,  set.events,
+                    set.modal,  set.progress,     set.background};
+}
+template <class Set> Services servicesOf(Set& set)
+{
+    return servicesOf(set, set.messages);
+}
+
 } // namespace tavro

@@ -1,16 +1,18 @@
 #include "application.h"
 
-#include "app/main_window.h"
-#include "app/settings_dialog.h"
-#include "app/window_placement.h"
-#include "colour/colour_window.h"
-#include "output/album_surface_window.h"
-#include "output/save_name_dialog.h"
-#include "output/title_dialog.h"
-#include "sheet/sheet_window.h"
-#include "viewer/viewer_window.h"
+#include "forms/picture_controls.h"
+#include "session/window_placement.h"
+#include "session/windows/album_surface_window.h"
+#include "session/windows/colour_window.h"
+#include "session/windows/main_window.h"
+#include "session/windows/save_name_dialog.h"
+#include "session/windows/settings_dialog.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/title_dialog.h"
+#include "session/windows/viewer_window.h"
 
 #include <QJsonArray>
+#include <QtDebug>
 
 namespace tavro {
 
@@ -47,39 +49,18 @@ void Application::end()
     notify();
 }
 
-std::unique_ptr<Form> Application::create(int number)
-{
-    switch (number) {
-    case 1:
-        return std::make_unique<MainWindow>(*this);
-    case 2:
-        return std::make_unique<SheetWindow>(*this);
-    case 3:
-        return std::make_unique<ViewerWindow>(*this);
-    case 4:
-        return std::make_unique<ColourWindow>(*this);
-    case 5:
-        return std::make_unique<AlbumSurfaceWindow>(*this);
-    case 6:
-        return std::make_unique<TitleDialog>(*this);
-    case 7:
-        return std::make_unique<SettingsDialog>(*this);
-    case 8:
-        return std::make_unique<SaveNameDialog>(*this);
-    }
-    throw PlatformError(QStringLiteral("no window Form%1").arg(number));
-}
-
 Form& Application::form(int number)
 {
     if (number < 1 || number > FormCount)
         throw PlatformError(QStringLiteral("no window Form%1").arg(number));
     auto& slot = forms_[static_cast<std::size_t>(number - 1)];
     if (!slot) {
-        slot = create(number);
+        slot = createWindow(number);
         Form& created = *slot;
         notify();
         created.load();
+        if (created.on.load)
+            created.on.load();
         return created;
     }
     return *slot;
@@ -164,7 +145,8 @@ void Application::unload(int number)
     if (slot->isUnloading())
         return;
     slot->markUnloading();
-    slot->unloading();
+    if (slot->on.unload)
+        slot->on.unload();
     if (dragSource_.form == slot->id())
         dragSource_ = {};
     // The form may be running one of its own handlers: it is freed after the event.
@@ -238,6 +220,32 @@ bool Application::runExclusive(LongCommand command, const std::function<void()>&
     return true;
 }
 
+void Application::runEvent(const std::function<void()>& event)
+{
+    // The depth goes back down however the event ends, also when a listener's error
+    // ends the run.
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    };
+    {
+        const Depth nested(eventDepth_);
+        try {
+            event();
+        } catch (const std::exception& failure) {
+            if (failureListener_)
+                failureListener_(failure);
+            else
+                qWarning("tavro: %s", failure.what());
+        }
+    }
+    // Elements destroyed during the event are freed once no handler is running.
+    if (eventDepth_ == 0)
+        afterEvent();
+}
+
 void Application::afterEvent()
 {
     discarded_.clear();
@@ -245,7 +253,7 @@ void Application::afterEvent()
         if (form)
             form->releaseDiscarded();
     }
-    // Renditions go with the last tile, viewer or album surface that showed their picture.
+    // Renditions go with the last element that showed their picture.
     pictureStore_.dropUnused([this](const QString& key) { return showsPicture(key); });
 }
 
@@ -253,17 +261,22 @@ bool Application::showsPicture(const QString& renditionKey) const
 {
     if (ended_)
         return false;
-    if (const auto* sheet = static_cast<const SheetWindow*>(loadedForm(QStringLiteral("Form2")))) {
-        for (const ImageElement* tile : sheet->Imagex.elementsBetween(1, MaxTileIndex)) {
-            if (tile->picture().renditionKey() == renditionKey)
+    for (const Form* form : loadedForms()) {
+        for (const Control* control : form->controls()) {
+            // Element 0 of an array is the pattern its elements copy (on the main window,
+            // the placement preview): what it shows keeps no renditions.
+            if (control->index() == 0)
+                continue;
+            const Picture* shown = nullptr;
+            if (control->kind() == ControlKind::Image)
+                shown = &static_cast<const ImageElement*>(control)->picture();
+            else if (control->kind() == ControlKind::PictureBox)
+                shown = &static_cast<const PictureBox*>(control)->picture();
+            if (shown && shown->renditionKey() == renditionKey)
                 return true;
         }
     }
-    const auto* viewer = static_cast<const ViewerWindow*>(loadedForm(QStringLiteral("Form3")));
-    if (viewer && viewer->Image1.picture().renditionKey() == renditionKey)
-        return true;
-    const auto* album = static_cast<const AlbumSurfaceWindow*>(loadedForm(QStringLiteral("Form5")));
-    return album && album->Picture1.picture().renditionKey() == renditionKey;
+    return false;
 }
 
 QJsonObject Application::dump() const

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "app/settings_places.h"
 #include "forms/form.h"
 #include "forms/gesture_composer.h"
-#include "module1.h"
 #include "pictures/picture_store.h"
 #include "services/services.h"
+#include "session/module1.h"
+#include "session/settings_places.h"
 #include "text/text_encoding.h"
 
 #include <QJsonObject>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <set>
@@ -38,8 +39,18 @@ enum class LongCommand
 // messages that have none of their own.
 inline const QString ProductName = QStringLiteral("Tavro");
 
-// The running program: its eight windows, created on first use, the shared module
-// and the platform services. Every command runs on one thread, one event at a time.
+// What one feature needs of another, reached through the session instead of by
+// including the other feature: the program (app/) sets each when it is made.
+struct FeatureLinks
+{
+    // The drive, folder and file lists open `folder` (browse), as a drop asks.
+    std::function<void(const QString& folder)> openFolderInLists;
+};
+
+// The running program's state: its eight windows, created on first use, the shared
+// module, the settings, the picture store, the gesture component and the platform
+// services. Every command runs on one thread, one event at a time. The windows are made
+// by `createWindow`, which the program (app/) gives with their commands connected.
 class Application : public FormHost
 {
 public:
@@ -98,7 +109,20 @@ public:
     // Raw mouse and key input from the views or the driver becomes events here.
     GestureComposer& gestures() override { return gestures_; }
 
-    // Called once an outside event (user input, timer) has been handled.
+    FeatureLinks& links() { return links_; }
+
+    // One user event (input, a timer's tick, finished background work, a scenario
+    // line): runs `event`. A step that fails ends the event, not the program, and is told
+    // to the failure listener; once the outermost event is over, `afterEvent` runs. Events
+    // run inside another (while a modal window or pending events run) nest.
+    void runEvent(const std::function<void()>& event) override;
+    // Told of the failure that ended an event, from inside the handler that caught it: it
+    // may rethrow, or throw its own error to stop everything (the driver does). Without
+    // one, the failure is logged.
+    using FailureListener = std::function<void(const std::exception& failure)>;
+    void setFailureListener(FailureListener listener) { failureListener_ = std::move(listener); }
+    // Called once an outside event (user input, timer) has been handled: frees what the
+    // event discarded and the renditions no longer shown.
     void afterEvent();
     // Told whenever the state of a window changes or windows come and go.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -115,12 +139,15 @@ public:
     Control* dragSource() const override { return dragSource_.resolveControl(*this); }
     void endDrag() override;
 
+protected:
+    // Window `number` (1..8) as it is designed, its events connected; its load step has
+    // not run yet.
+    virtual std::unique_ptr<Form> createWindow(int number) = 0;
+
 private:
     template <class T> T& ensure(int number);
-    std::unique_ptr<Form> create(int number);
     void notify();
-    // Whether a tile, the viewer or the album surface still shows a picture with these
-    // renditions.
+    // Whether an element of a loaded window still shows a picture with these renditions.
     bool showsPicture(const QString& renditionKey) const;
 
     Services& services_;
@@ -138,6 +165,9 @@ private:
     ElementHandle dragSource_;
     ObjectId nextObjectId_ = 1;
     std::function<void()> listener_;
+    FeatureLinks links_;
+    FailureListener failureListener_;
+    int eventDepth_ = 0;
 };
 
 } // namespace tavro

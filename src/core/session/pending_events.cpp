@@ -1,6 +1,6 @@
 #include "pending_events.h"
 
-#include "app/application.h"
+#include "session/application.h"
 
 namespace tavro {
 

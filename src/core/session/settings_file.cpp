@@ -1,8 +1,8 @@
 #include "settings_file.h"
 
-#include "app/application.h"
-#include "app/settings_places.h"
 #include "base/numbers.h"
+#include "session/application.h"
+#include "session/settings_places.h"
 
 #include <QFileInfo>
 

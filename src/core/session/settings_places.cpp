@@ -1,7 +1,7 @@
 #include "settings_places.h"
 
-#include "app/settings_file.h"
 #include "services/services.h"
+#include "session/settings_file.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "window_keys.h"
 
-#include "app/application.h"
+#include "session/application.h"
 
 namespace tavro {
 

@@ -1,10 +1,10 @@
 #include "caption_menus.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "output/title_dialog.h"
-#include "sheet/caption_walk.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/caption_walk.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/title_dialog.h"
 
 namespace tavro {
 namespace {

@@ -1,8 +1,7 @@
 #include "dropped_files.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "browse/folder_navigation.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
 #include "sheet/placement.h"
 
 #include <QFileInfo>
@@ -67,7 +66,7 @@ void takeDroppedFiles(Application& app, const QStringList& paths)
         return;
     }
     if (!folder.isEmpty())
-        openFolderInLists(app, folder);
+        app.links().openFolderInLists(folder);
     if (!placed.isEmpty())
         placeFiles(app, placed);
 }

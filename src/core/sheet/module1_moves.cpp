@@ -1,7 +1,7 @@
 #include "module1_moves.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
 
 namespace tavro {
 namespace {

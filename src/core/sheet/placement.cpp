@@ -1,12 +1,12 @@
 #include "placement.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "browse/folder_navigation.h"
 #include "codecs/picture_loader.h"
+#include "session/application.h"
+#include "session/folders.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 #include "sheet/caption_text.h"
 #include "sheet/placement_geometry.h"
-#include "sheet/sheet_window.h"
 
 #include <QDir>
 

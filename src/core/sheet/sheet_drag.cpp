@@ -1,8 +1,8 @@
 #include "sheet_drag.h"
 
-#include "app/application.h"
 #include "forms/control.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 namespace {

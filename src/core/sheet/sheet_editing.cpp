@@ -1,10 +1,10 @@
 #include "sheet_editing.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "base/errors.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 #include "sheet/module1_moves.h"
-#include "sheet/sheet_window.h"
 
 namespace tavro {
 namespace {

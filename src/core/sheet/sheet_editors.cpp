@@ -1,7 +1,7 @@
 #include "sheet_editors.h"
 
-#include "app/application.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 namespace {

@@ -1,12 +1,10 @@
 #include "sheet_options.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "base/numbers.h"
-#include "colour/colour_picking.h"
-#include "sheet/caption_walk.h"
-#include "sheet/sheet_window.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
+#include "session/windows/viewer_window.h"
 
 #include <array>
 
@@ -75,22 +73,6 @@ void choosePictureFrame(Application& app, int index)
     sheet.Imagex0.setBorder(framed);
     sheet.Labelx0.setBorderStyle(framed ? BorderStyle::Single : BorderStyle::None);
     app.viewer().Image1.setBorder(framed);
-}
-
-void chooseCaptionBackground(Application& app, int index)
-{
-    MainWindow& main = app.mainWindow();
-    main.tickOnly(QStringLiteral("m121"), index);
-    if (index == 0) {
-        main.midasicol = 1;
-        forTemplateAndCaptions(app,
-                               [](Label& caption) { caption.setBackStyle(BackStyle::Opaque); });
-        skipOnFailure([&] { openColourWindow(app); });
-    } else if (index == 1) {
-        forTemplateAndCaptions(
-            app, [](Label& caption) { caption.setBackStyle(BackStyle::Transparent); });
-        main.midasicol = 0;
-    }
 }
 
 } // namespace tavro

@@ -1,10 +1,10 @@
 #include "picture_mouse.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "forms/control.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/viewer_window.h"
 #include "viewer/stepping.h"
-#include "viewer/viewer_window.h"
 
 #include <cmath>
 

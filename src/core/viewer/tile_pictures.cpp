@@ -1,12 +1,11 @@
 #include "tile_pictures.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "pictures/picture_store.h"
-#include "sheet/sheet_window.h"
-#include "viewer/display_box.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/tile_lookup.h"
+#include "session/windows/viewer_window.h"
 #include "viewer/viewer_renditions.h"
-#include "viewer/viewer_window.h"
 
 namespace tavro {
 namespace {
@@ -31,16 +30,6 @@ std::optional<ShowableTile> nextTile(Application& app, int index, int step, bool
 
 } // namespace
 
-std::optional<Picture> showablePicture(Application& app, int index)
-{
-    if (index < 1)
-        return std::nullopt;
-    const ImageElement* tile = app.sheetWindow().Imagex.find(index);
-    if (!tile || !isMeasurable(tile->picture()))
-        return std::nullopt;
-    return tile->picture();
-}
-
 std::optional<ShowableTile> findShowableTile(Application& app, int index, int step)
 {
     return nextTile(app, index, step, true);
@@ -58,14 +47,6 @@ void reportUndecodable(Application& app, const Picture& picture, const QString& 
     app.message(QStringLiteral("画像ファイル %1 を表示できないため、とばします。\n%2")
                     .arg(picture.source(), reason),
                 QStringLiteral("メッセージ"));
-}
-
-Picture selectedTilePicture(Application& app)
-{
-    const auto selected = tryInt16(app.mainWindow().indexn2);
-    if (!selected)
-        return Picture();
-    return showablePicture(app, *selected).value_or(Picture());
 }
 
 } // namespace tavro

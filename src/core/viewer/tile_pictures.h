@@ -15,10 +15,6 @@ struct ShowableTile
     Picture picture;
 };
 
-// The picture of tile `index` when the viewer can show it: the tile exists (the
-// template, index 0, does not count) and its picture can be measured.
-std::optional<Picture> showablePicture(Application& app, int index);
-
 // The first tile from `index` on, going by `step` (+1 or -1) within 1..maxid, that the
 // viewer can show. Deleted tiles, pictures without a size and pictures whose file
 // could not be decoded at the size the viewer draws them are passed over; each file
@@ -29,8 +25,5 @@ std::optional<ShowableTile> peekShowableTile(Application& app, int index, int st
 
 // Names the file of `picture` in a message, unless it was named already.
 void reportUndecodable(Application& app, const Picture& picture, const QString& reason);
-
-// The picture of the selected tile; the empty picture when there is none to show.
-Picture selectedTilePicture(Application& app);
 
 } // namespace tavro

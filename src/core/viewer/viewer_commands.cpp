@@ -1,12 +1,13 @@
 #include "viewer_commands.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "base/errors.h"
-#include "viewer/display_box.h"
+#include "session/application.h"
+#include "session/windows/display_box.h"
+#include "session/windows/main_window.h"
+#include "session/windows/tile_lookup.h"
+#include "session/windows/viewer_window.h"
 #include "viewer/tile_pictures.h"
 #include "viewer/viewer_renditions.h"
-#include "viewer/viewer_window.h"
 
 namespace tavro {
 

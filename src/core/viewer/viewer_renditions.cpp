@@ -1,12 +1,12 @@
 #include "viewer_renditions.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "base/errors.h"
 #include "pictures/picture_store.h"
-#include "viewer/display_box.h"
+#include "session/application.h"
+#include "session/windows/display_box.h"
+#include "session/windows/main_window.h"
+#include "session/windows/viewer_window.h"
 #include "viewer/tile_pictures.h"
-#include "viewer/viewer_window.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "qt_progress.h"
 
-#include "app/application.h"
+#include "session/application.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

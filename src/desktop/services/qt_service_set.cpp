@@ -28,10 +28,4 @@ void QtServiceSet::connectTo(ViewManager& views)
     };
 }
 
-Services QtServiceSet::bundle()
-{
-    return Services{messages, folderPicker, clipboard, timers,   screen,    files,
-                    pictures, events,       modal,     progress, background};
-}
-
 } // namespace tavro::desktop

@@ -16,8 +16,8 @@ namespace tavro::desktop {
 
 class ViewManager;
 
-// The desktop program's platform services. Members are public so that a test can mix
-// them with scripted ones.
+// The desktop program's platform services (`servicesOf` bundles them). Members are
+// public so that a test or a benchmark can answer its message boxes itself.
 struct QtServiceSet
 {
     QtServiceSet(const QString& workingDirectory, const QString& executableDirectory);
@@ -25,7 +25,6 @@ struct QtServiceSet
 
     // Dialogs, pending events, modal showing and timer ticks go through the views.
     void connectTo(ViewManager& views);
-    Services bundle();
 
     QtMessageBoxes messages;
     QtFolderPicker folderPicker;

@@ -7,6 +7,11 @@ Control* ControlView::elementAt(QPoint, const QWidget*) const
     return binding_.control();
 }
 
+bool ControlView::releaseClicks(QPoint) const
+{
+    return true;
+}
+
 QPointF ControlView::localTwips(const Control&, QPointF pixel) const
 {
     return binding_.context().scale().twipsAt(pixel);

@@ -32,6 +32,9 @@ public:
     // The control under `pixel` of the widget; `hit` is the widget (this view's or one of
     // its children) found there. By default the view's own control.
     virtual Control* elementAt(QPoint pixel, const QWidget* hit) const;
+    // Whether a left release at `pixel` of the widget completes a click of the control the
+    // press went to. By default anywhere on it.
+    virtual bool releaseClicks(QPoint pixel) const;
     // `pixel` of the widget in `element`'s own coordinates, twips.
     virtual QPointF localTwips(const Control& element, QPointF pixel) const;
     // The control that has the keyboard focus when `focus` (this view's widget or one of

@@ -284,6 +284,16 @@ QPointF FormClientArea::toElement(const ElementHandle& element, QPointF point) c
     return view->localTwips(*control, view->widget()->mapFrom(this, point));
 }
 
+bool FormClientArea::isOver(const ElementHandle& element, QPointF point) const
+{
+    if (elementAt(point) != element)
+        return false;
+    Form* form = context_.form();
+    Control* control = form ? element.resolveControl(form->host()) : nullptr;
+    ControlView* view = control ? viewShowing(*control) : nullptr;
+    return !view || view->releaseClicks(view->widget()->mapFrom(this, point.toPoint()));
+}
+
 ControlView* FormClientArea::viewShowing(const Control& control) const
 {
     for (const Control* shown = &control; shown; shown = shown->container()) {
@@ -334,11 +344,10 @@ void FormClientArea::pointerInput(QWidget* receiver, const QMouseEvent& event)
             followDrag(global);
         break;
     case QEvent::MouseButtonRelease:
-        if (composer->isDragging() && !(event.buttons() & Qt::LeftButton)) {
-            dropAt(global);
-            break;
-        }
         composer->release(*this, point, buttonCode(event.button()), buttonsCode(event.buttons()));
+        // A release that dropped the dragged element takes its outline away at once.
+        if (outline_ && !composer->isDragging())
+            outline_->hide();
         break;
     default:
         break;
@@ -359,20 +368,16 @@ void FormClientArea::followDrag(QPoint globalPointer)
     outline_->showAt(box.translated(globalPointer - pressGlobal_));
 }
 
-void FormClientArea::dropAt(QPoint globalPointer)
+PointerSpace::DropPlace FormClientArea::dropPlaceAt(QPointF point) const
 {
-    GestureComposer* composer = gestures();
-    if (outline_)
-        outline_->hide();
     // The drop lands on whatever window of the program lies under the pointer.
-    FormClientArea* target = nullptr;
-    for (QObject* under = QApplication::widgetAt(globalPointer); under && !target;
-         under = under->parent())
-        target = qobject_cast<FormClientArea*>(under);
-    if (target)
-        composer->drop(*target, target->mapFromGlobal(QPointF(globalPointer)));
-    else
-        composer->dropOutside();
+    const QPointF global = mapToGlobal(point);
+    for (QObject* under = QApplication::widgetAt(global.toPoint()); under;
+         under = under->parent()) {
+        if (auto* target = qobject_cast<FormClientArea*>(under))
+            return {target, target->mapFromGlobal(global)};
+    }
+    return {};
 }
 
 bool FormClientArea::takesDroppedFiles(const QDropEvent& event) const

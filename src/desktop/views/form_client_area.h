@@ -45,6 +45,8 @@ public:
     // PointerSpace
     ElementHandle elementAt(QPointF point) const override;
     QPointF toElement(const ElementHandle& element, QPointF point) const override;
+    bool isOver(const ElementHandle& element, QPointF point) const override;
+    DropPlace dropPlaceAt(QPointF point) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,7 +72,6 @@ private:
     GestureComposer* gestures() const;
     bool dragsFromHere() const;
     void followDrag(QPoint globalPointer);
-    void dropAt(QPoint globalPointer);
     bool takesDroppedFiles(const QDropEvent& event) const;
 
     ViewContext& context_;

@@ -3,6 +3,7 @@
 #include "views/widgets/text_look.h"
 
 #include "forms/form.h"
+#include "forms/gesture_composer.h"
 #include "forms/menu.h"
 
 #include <QMenu>
@@ -30,21 +31,25 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
         action->setSeparator(true);
     } else {
         action = new QAction(plainCaption(item.caption()), owner);
-        MenuItem* clicked = &item;
+        const ElementHandle clicked = ElementHandle::of(item);
         QObject::connect(action, &QAction::triggered, action, [this, clicked] {
-            context_.deliver([this, clicked] {
-                if (context_.form())
-                    clicked->userClick();
-            });
+            if (Form* form = context_.form())
+                form->host().gestures().click(clicked);
         });
     }
     owner->addAction(action);
-    actions_[&item] = action;
+    actions_[item.id()] = action;
 }
 
 void MenuBarView::syncFromState()
 {
-    for (auto& [item, action] : actions_) {
+    const Form* form = context_.form();
+    if (!form)
+        return;
+    for (auto& [id, action] : actions_) {
+        const MenuItem* item = form->menuById(id);
+        if (!item)
+            continue;
         if (action->isVisible() != item->isVisible())
             action->setVisible(item->isVisible());
         if (item->isSeparator())
@@ -64,7 +69,7 @@ void MenuBarView::syncFromState()
 
 QAction* MenuBarView::actionOf(const MenuItem& item) const
 {
-    auto found = actions_.find(const_cast<MenuItem*>(&item));
+    auto found = actions_.find(item.id());
     return found == actions_.end() ? nullptr : found->second;
 }
 

@@ -2,6 +2,8 @@
 
 #include "views/view_context.h"
 
+#include "forms/control.h"
+
 #include <map>
 
 class QAction;
@@ -15,7 +17,8 @@ class MenuItem;
 namespace tavro::desktop {
 
 // A window's menu bar built from its menu items: sub-menus, separators, ticks and
-// disabled items as the state has them; choosing an item clicks it.
+// disabled items as the state has them; choosing an item clicks it through the gesture
+// component. Items are known by their ids, as controls are.
 class MenuBarView
 {
 public:
@@ -28,7 +31,7 @@ private:
     void addItem(MenuItem& item, QMenuBar* bar, QMenu* menu);
 
     ViewContext& context_;
-    std::map<MenuItem*, QAction*> actions_;
+    std::map<ObjectId, QAction*> actions_; // by menu item id
 };
 
 } // namespace tavro::desktop

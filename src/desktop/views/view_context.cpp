@@ -2,6 +2,7 @@
 
 #include "forms/control.h"
 #include "forms/form.h"
+#include "forms/gesture_composer.h"
 
 namespace tavro::desktop {
 
@@ -14,6 +15,12 @@ Control* ControlBinding::control() const
 {
     Form* form = context_->form();
     return form ? form->controlById(id_) : nullptr;
+}
+
+void ControlBinding::click() const
+{
+    if (Control* live = control())
+        live->form().host().gestures().click(ElementHandle::of(*live));
 }
 
 void ControlBinding::deliver(const std::function<void(Control&)>& event) const

@@ -44,6 +44,9 @@ public:
 
     // Runs `event` on the control, if it is still there, as one user event.
     void deliver(const std::function<void(Control&)>& event) const;
+    // A click on the control as a whole, which the toolkit reports for buttons and check
+    // boxes (the keyboard clicks them too), through the window's gesture component.
+    void click() const;
 
 private:
     ViewContext* context_;

@@ -3,13 +3,11 @@
 #include "views/form_client_area.h"
 #include "views/form_view.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
 
 #include <QEventLoop>
 #include <QScreen>
-
-#include <exception>
 
 namespace tavro::desktop {
 
@@ -21,15 +19,12 @@ ViewManager::ViewManager(Application& app) : app_(app)
     app_.setChangeListener([this] { stateChanged(); });
     app_.pictureStore().setArrivalListener(
         [this](const QString& source) { pictureArrived(source); });
-    // Each event the gesture component makes of raw input is one user event.
-    app_.gestures().setDispatch([this](const std::function<void()>& event) { deliver(event); });
 }
 
 ViewManager::~ViewManager()
 {
     app_.setChangeListener(nullptr);
     app_.pictureStore().setArrivalListener(nullptr);
-    app_.gestures().setDispatch(nullptr);
     for (auto& [form, view] : views_) {
         view->detach();
         delete view;
@@ -104,16 +99,7 @@ void ViewManager::syncNow()
 
 void ViewManager::deliver(const std::function<void()>& event)
 {
-    ++eventDepth_;
-    try {
-        event();
-    } catch (const std::exception& failure) {
-        qWarning("tavro: %s", failure.what());
-    }
-    --eventDepth_;
-    // Elements destroyed during the event are freed once no handler is running.
-    if (eventDepth_ == 0)
-        app_.afterEvent();
+    app_.runEvent(event);
 }
 
 void ViewManager::runModal(Form& form)

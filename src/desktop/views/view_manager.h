@@ -32,7 +32,7 @@ public:
     void syncNow();
     // Shows `form` modal: returns once it is hidden or destroyed (or the program ended).
     void runModal(Form& form);
-    // Runs one user event on the core; failures of a step end the event, not the program.
+    // Runs one user event on the core (`Application::runEvent`).
     void deliver(const std::function<void()>& event);
 
     FormView* viewOf(const Form& form) const;
@@ -51,7 +51,6 @@ private:
     std::map<ObjectId, FormView*> views_; // by form id
     std::list<std::function<void()>> watchers_;
     QTimer syncTimer_;
-    int eventDepth_ = 0;
     bool syncing_ = false;
     bool endReported_ = false;
 };

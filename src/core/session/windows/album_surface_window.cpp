@@ -1,6 +1,6 @@
 #include "album_surface_window.h"
 
-#include "app/application.h"
+#include "session/application.h"
 
 namespace tavro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "base/errors.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 

@@ -1,13 +1,10 @@
 #include "colour_window.h"
 
-#include "app/application.h"
-#include "colour/colour_picking.h"
-#include "colour/swatch_colours.h"
 #include "pictures/builtin_pictures.h"
+#include "session/application.h"
+#include "session/windows/swatch_colours.h"
 
 #include <QJsonArray>
-
-#include <algorithm>
 
 namespace tavro {
 namespace {
@@ -15,17 +12,12 @@ namespace {
 // The window's own grey, entry 7 of the palette.
 const Colour WindowGrey = standardColour(7);
 
-int16_t nearestInt16(Twips value)
-{
-    return toInt16(std::clamp(roundHalfEven(value), -32768.0, 32767.0));
-}
-
 } // namespace
 
 ColourWindow::ColourWindow(Application& app)
     : Form(app, QStringLiteral("Form4"), QStringLiteral("背景色指定")),
       Labelx0(add<Label>(QStringLiteral("Labelx"), 0)), Labelx(addArray(Labelx0)),
-      Picture1(add<PictureBox>(QStringLiteral("Picture1"))), app_(app)
+      Picture1(add<PictureBox>(QStringLiteral("Picture1")))
 {
     setBorder(FormBorder::Fixed);
     setClientGeometry(60, 345, 5460, 3300);
@@ -38,22 +30,6 @@ ColourWindow::ColourWindow(Application& app)
 
     Picture1.setGeometry(120, 2160, 5295, 1095);
     Picture1.setPicture(Picture::fromImage(colourChartImage(), QStringLiteral("built-in")));
-
-    connectEvents();
-}
-
-void ColourWindow::connectEvents()
-{
-    Application& app = app_;
-    Labelx.on.click = [this, &app](int index) { pickColour(app, Labelx.at(index).backColor()); };
-    Picture1.on.mouseDown = [this](int, Twips x, Twips y) {
-        xc = nearestInt16(x);
-        yc = nearestInt16(y);
-    };
-    Picture1.on.click = [this, &app] {
-        pickColour(app, displayedColour(Picture1, xc, yc, services().screen.geometry()));
-    };
-    on.click = [&app] { pickColour(app, WindowGrey); };
 }
 
 Label& ColourWindow::createSwatch(int index, Twips left, Twips top)

@@ -11,7 +11,7 @@ namespace tavro {
 class Application;
 
 // Form4, "背景色指定": the colour window. Its load step builds the 80 swatches; a click
-// on a swatch, on the colour chart or on the window itself picks a colour.
+// on a swatch, on the colour chart or on the window itself (its own grey) picks a colour.
 class ColourWindow : public Form
 {
 public:
@@ -31,10 +31,7 @@ protected:
     void dumpVariables(QJsonObject& out) const override;
 
 private:
-    void connectEvents();
     Label& createSwatch(int index, Twips left, Twips top);
-
-    Application& app_;
 };
 
 } // namespace tavro

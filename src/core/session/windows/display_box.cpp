@@ -1,9 +1,9 @@
 #include "display_box.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "base/errors.h"
-#include "viewer/viewer_window.h"
+#include "session/application.h"
+#include "session/windows/main_window.h"
+#include "session/windows/viewer_window.h"
 
 namespace tavro {
 namespace {

@@ -1,9 +1,7 @@
 #include "main_window.h"
 
-#include "app/application.h"
-#include "app/startup.h"
-#include "app/window_keys.h"
 #include "pictures/builtin_pictures.h"
+#include "session/application.h"
 
 namespace tavro {
 namespace {
@@ -170,7 +168,6 @@ MainWindow::MainWindow(Application& app)
     design(Label7, QStringLiteral("Label7"), 4260, 8760, 855, 255, &SansSerif825);
 
     buildFrames();
-    connectEvents();
 }
 
 void MainWindow::buildFrames()
@@ -306,16 +303,6 @@ void MainWindow::tickOnly(const QString& name, int index) const
 {
     for (int i = 0; MenuItem* item = findMenu(name, i); ++i)
         item->setChecked(i == index);
-}
-
-void MainWindow::unloading()
-{
-    unloadFromMainWindow(app_);
-}
-
-void MainWindow::load()
-{
-    runStartUp(app_);
 }
 
 void MainWindow::dumpVariables(QJsonObject& out) const

@@ -12,14 +12,12 @@ namespace tavro {
 class Application;
 
 // Form1, the main window: folder and file lists, the sheet and move groups, the
-// slideshow controls and the menu. Its load step is the program's start-up.
+// slideshow controls and the menu. Its load event is the program's start-up. What each
+// control and menu item is for: docs/ARCHITECTURE.md, "The windows".
 class MainWindow : public Form
 {
 public:
     explicit MainWindow(Application& app);
-
-    void load() override;
-    void unloading() override;
 
     Application& app() const { return app_; }
 
@@ -33,7 +31,7 @@ public:
     int16_t showsindex = 0; // viewer display-size mode
     int16_t pwidth3 = 0;    // viewer display box
     int16_t pheight3 = 0;
-    float oritu = 0;
+    float oritu = 0;       // the display box's aspect, height / width
     double maxtop = 0;     // lowest bottom edge reached by placement
     int16_t midasicol = 0; // 1: the colour window colours captions
     int16_t kankaku = 0;   // spacing mode
@@ -91,7 +89,6 @@ protected:
 private:
     void buildMenu();
     void buildFrames();
-    void connectEvents();
 
     Application& app_;
 };

@@ -1,7 +1,7 @@
 #include "save_name_dialog.h"
 
-#include "app/application.h"
 #include "base/errors.h"
+#include "session/application.h"
 
 namespace tavro {
 
@@ -47,16 +47,16 @@ SaveNameDialog::SaveNameDialog(Application& app)
     Command1.setCaption(QStringLiteral("OK"));
     Command1.setGeometry(2580, 2520, 495, 375);
     Timer1.setInterval(4000);
-
-    File1.on.click = [this] { Text1.setText(File1.selectedName()); };
-    // The command that showed the dialog modal reads it once it is hidden.
-    Command1.on.click = [this] { hide(); };
-    Timer1.on.timer = [this] { hide(); };
 }
 
 void SaveNameDialog::load()
 {
     showFolder(app_.module().savefolder);
+}
+
+void SaveNameDialog::takeListedName()
+{
+    Text1.setText(File1.selectedName());
 }
 
 void SaveNameDialog::showFolder(const QString& folder)

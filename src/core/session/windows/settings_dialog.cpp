@@ -1,8 +1,7 @@
 #include "settings_dialog.h"
 
-#include "app/application.h"
-#include "app/settings_file.h"
 #include "base/numbers.h"
+#include "session/application.h"
 
 namespace tavro {
 namespace {
@@ -117,10 +116,6 @@ SettingsDialog::SettingsDialog(Application& app)
     Command3.setGeometry(1335, 3720, 975, 375);
     Command1.setCaption(QStringLiteral("ＯＫ"));
     Command1.setGeometry(2310, 3720, 735, 375);
-
-    Command2.on.click = [this] { restoreDefaults(); };
-    Command3.on.click = [&app] { saveSettings(app); };
-    Command1.on.click = [this] { apply(); };
 }
 
 void SettingsDialog::load()

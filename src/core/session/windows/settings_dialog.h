@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/module1.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "session/module1.h"
 
 #include <array>
 
@@ -43,11 +43,13 @@ public:
     std::array<ComboBox*, 5> boxes() const;
     // The boxes show these values.
     void showValues(const Module1::LayoutValues& values);
+    // "初期値呼出": the boxes show the default values.
+    void restoreDefaults();
+    // "ＯＫ": the values in the boxes come into force and the dialog hides; a box that
+    // holds no 16-bit integer is named in a message and nothing changes.
+    void apply();
 
 private:
-    void restoreDefaults(); // "初期値呼出"
-    void apply();           // "ＯＫ"
-
     Application& app_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "forms/element_painter.h"
 #include "forms/twips_scale.h"
-#include "sheet/sheet_window.h"
+#include "session/windows/sheet_window.h"
 
 #include <QPainter>
 

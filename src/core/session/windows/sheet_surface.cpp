@@ -1,7 +1,7 @@
 #include "sheet_surface.h"
 
-#include "sheet/sheet_renderer.h"
-#include "sheet/sheet_window.h"
+#include "session/windows/sheet_renderer.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 

@@ -1,10 +1,6 @@
 #include "sheet_window.h"
 
-#include "app/application.h"
-#include "app/startup.h"
-#include "app/window_keys.h"
-#include "sheet/dropped_files.h"
-#include "sheet/sheet_interaction.h"
+#include "session/application.h"
 
 namespace tavro {
 
@@ -43,11 +39,6 @@ SheetWindow::SheetWindow(Application& app)
     Text2.setFont({QStringLiteral("ＭＳ ゴシック"), 15.75, true});
     Text2.setGeometry(1320, 2280, 3855, 495);
     Text1.setGeometry(600, 480, 2055, 285);
-
-    on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
-    // Pictures dropped anywhere on the window become tiles.
-    on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
-    connectSheetInteraction(*this);
 }
 
 void SheetWindow::load()
@@ -57,11 +48,6 @@ void SheetWindow::load()
     Label1.setLeft(roundHalfEven((width() - Label1.width()) / 2));
     Label1.setVisible(false);
     Text2.setVisible(false);
-}
-
-void SheetWindow::unloading()
-{
-    unloadFromSheetWindow(app_);
 }
 
 ImageElement& SheetWindow::createTile(int index)

@@ -3,7 +3,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/picture_controls.h"
-#include "sheet/sheet_surface.h"
+#include "session/windows/sheet_surface.h"
 
 #include <cstdint>
 
@@ -26,7 +26,6 @@ public:
     explicit SheetWindow(Application& app);
 
     void load() override;
-    void unloading() override;
 
     Application& app() const { return app_; }
 

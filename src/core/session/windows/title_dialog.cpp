@@ -1,8 +1,8 @@
 #include "title_dialog.h"
 
-#include "app/application.h"
 #include "base/errors.h"
-#include "sheet/sheet_window.h"
+#include "session/application.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 namespace {
@@ -58,8 +58,6 @@ TitleDialog::TitleDialog(Application& app)
     Command1.setCaption(QStringLiteral("ＯＫ"));
     Command1.setGeometry(3360, 1200, 735, 375);
     Command1.setFont(dialogFont);
-    // The caller of the modal showing reads the fields once the dialog is hidden.
-    Command1.on.click = [this] { hide(); };
 }
 
 void TitleDialog::load()

@@ -1,10 +1,9 @@
 #include "viewer_window.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "app/pending_events.h"
-#include "sheet/sheet_window.h"
-#include "viewer/viewer_input.h"
+#include "session/application.h"
+#include "session/pending_events.h"
+#include "session/windows/main_window.h"
+#include "session/windows/sheet_window.h"
 
 namespace tavro {
 
@@ -38,8 +37,6 @@ ViewerWindow::ViewerWindow(Application& app)
     }
     Image1.setStretch(true);
     Image1.setGeometry(960, 840, 7185, 5880);
-
-    connectViewerInput(*this);
 }
 
 void ViewerWindow::dumpVariables(QJsonObject& out) const

@@ -12,8 +12,7 @@ namespace tavro::desktop {
 ButtonWidget::ButtonWidget(ViewContext& context, Control& control, QWidget* parent)
     : QPushButton(parent), ControlView(context, control)
 {
-    connect(this, &QPushButton::clicked, this,
-            [this] { binding().deliver([](Control& button) { button.userClick(); }); });
+    connect(this, &QPushButton::clicked, this, [this] { binding().click(); });
 }
 
 void ButtonWidget::syncFromState(Control& control)
@@ -53,8 +52,7 @@ CheckBoxWidget::CheckBoxWidget(ViewContext& context, Control& control, QWidget* 
 {
     setAutoFillBackground(true);
     // The state toggles the value; the sync that follows shows it.
-    connect(this, &QCheckBox::clicked, this,
-            [this] { binding().deliver([](Control& box) { box.userClick(); }); });
+    connect(this, &QCheckBox::clicked, this, [this] { binding().click(); });
 }
 
 void CheckBoxWidget::syncFromState(Control& control)

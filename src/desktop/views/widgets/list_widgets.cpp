@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -16,6 +17,34 @@ namespace {
 
 const QString UpEntry = QStringLiteral("..");
 
+// Gives the toolkit's mouse input on a list's entries to the window, whose gesture
+// component makes the list's clicks of it; the list still selects as it does. A press
+// notes the entry under it first, for `releaseClicks`.
+void forwardPointer(const ControlView& view, QListWidget& list, QEvent* event, int& pressedRow)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        pressedRow =
+            list.indexAt(static_cast<const QMouseEvent&>(*event).position().toPoint()).row();
+        [[fallthrough]];
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        view.binding().context().pointerInput(list.viewport(),
+                                              static_cast<const QMouseEvent&>(*event));
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether `pixelInList` lies on the entry pressed last.
+bool onPressedEntry(const QListWidget& list, QPoint pixelInList, int pressedRow)
+{
+    const int row = list.indexAt(list.viewport()->mapFrom(&list, pixelInList)).row();
+    return row >= 0 && row == pressedRow;
+}
+
 } // namespace
 
 FileListWidget::FileListWidget(ViewContext& context, Control& control, QWidget* parent)
@@ -24,10 +53,17 @@ FileListWidget::FileListWidget(ViewContext& context, Control& control, QWidget* 
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { userSelected(); });
-    connect(this, &QListWidget::itemClicked, this,
-            [this] { binding().deliver([](Control& list) { list.userClick(); }); });
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this] { binding().deliver([](Control& list) { list.userDblClick(); }); });
+}
+
+bool FileListWidget::viewportEvent(QEvent* event)
+{
+    forwardPointer(*this, *this, event, pressedRow_);
+    return QListWidget::viewportEvent(event);
+}
+
+bool FileListWidget::releaseClicks(QPoint pixel) const
+{
+    return onPressedEntry(*this, pixel, pressedRow_);
 }
 
 void FileListWidget::userSelected()
@@ -75,8 +111,19 @@ FolderListWidget::FolderListWidget(ViewContext& context, Control& control, QWidg
     // itemActivated covers the double-click and Enter.
     connect(entries_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { open(item); });
-    connect(entries_, &QListWidget::itemClicked, this,
-            [this] { binding().deliver([](Control& list) { list.userClick(); }); });
+    entries_->viewport()->installEventFilter(this);
+}
+
+bool FolderListWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == entries_->viewport())
+        forwardPointer(*this, *entries_, event, pressedRow_);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FolderListWidget::releaseClicks(QPoint pixel) const
+{
+    return onPressedEntry(*entries_, entries_->mapFrom(this, pixel), pressedRow_);
 }
 
 QString FolderListWidget::folderOf(const QString& path, const QString& entry)

@@ -10,15 +10,22 @@ class QLabel;
 namespace tavro::desktop {
 
 // A file list with extended selection (click, shift-click range, control-click toggle);
-// the entries and the selection are those of the state.
+// the entries and the selection are those of the state. The mouse on it goes to the
+// gesture component, which makes the list's clicks and double-clicks; a click is a press
+// and release on one entry.
 class FileListWidget : public QListWidget, public ControlView
 {
 public:
     FileListWidget(ViewContext& context, Control& control, QWidget* parent);
     QWidget* widget() override { return this; }
     void syncFromState(Control& control) override;
+    bool releaseClicks(QPoint pixel) const override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    int pressedRow_ = -1;
     void userSelected();
 
     QStringList items_;
@@ -26,13 +33,15 @@ private:
 };
 
 // A folder list: the folder shown on top, then ".." to go up and its subfolders.
-// Double-click or Enter opens an entry.
+// Double-click or Enter opens an entry. The mouse goes to the gesture component as on a
+// file list.
 class FolderListWidget : public QWidget, public ControlView
 {
 public:
     FolderListWidget(ViewContext& context, Control& control, QWidget* parent);
     QWidget* widget() override { return this; }
     void syncFromState(Control& control) override;
+    bool releaseClicks(QPoint pixel) const override;
 
     QListWidget* entries() const { return entries_; }
     // The folder an entry of the list leads to.
@@ -40,12 +49,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void open(QListWidgetItem* item);
 
     QLabel* pathLine_;
     QListWidget* entries_;
+    int pressedRow_ = -1;
     QString path_;
     QStringList items_;
 };
