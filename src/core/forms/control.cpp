@@ -99,13 +99,8 @@ void Control::userDblClick()
 
 void Control::copyBaseTo(Control& copy) const
 {
-    copy.container_ = container_;
-    copy.left_ = left_;
-    copy.top_ = top_;
-    copy.width_ = width_;
-    copy.height_ = height_;
+    static_cast<ControlProperties&>(copy) = *this;
     copy.visible_ = false;
-    copy.enabled_ = enabled_;
 }
 
 void Control::dump(QJsonObject& out) const
@@ -119,8 +114,9 @@ void Control::dump(QJsonObject& out) const
 }
 
 TextControl::TextControl(Form& form, QString name, int index)
-    : Control(form, std::move(name), index), font_(form.font())
+    : Control(form, std::move(name), index)
 {
+    font_ = form.font();
 }
 
 void TextControl::setFont(const FontSpec& font)
@@ -170,9 +166,7 @@ void TextControl::setForeColor(Colour colour)
 void TextControl::copyTextTo(TextControl& copy) const
 {
     copyBaseTo(copy);
-    copy.font_ = font_;
-    copy.backColor_ = backColor_;
-    copy.foreColor_ = foreColor_;
+    static_cast<TextProperties&>(copy) = *this;
 }
 
 void TextControl::dump(QJsonObject& out) const

@@ -14,6 +14,7 @@
 
 namespace tavro {
 
+class Control;
 class Form;
 
 // Identity of a window or control for as long as the program runs; 0 is none.
@@ -59,9 +60,25 @@ struct ControlEvents
     std::function<void()> timer;
 };
 
+// What an element made as a copy takes from its template (`Control::cloneAs`): each kind
+// of control keeps its properties in a struct of their own, a base of the class, which
+// the copy takes whole; so a property declared there is copied without more ado. What is
+// not a property (identity, events, a list's selection, a picture box's drawing) lies
+// outside it.
+struct ControlProperties
+{
+    Control* container_ = nullptr;
+    Twips left_ = 0;
+    Twips top_ = 0;
+    Twips width_ = 0;
+    Twips height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
 // A control on a form: a button, label, list, image element and so on. Positions are
 // twips relative to its container (the form, a frame or a picture box).
-class Control
+class Control : private ControlProperties
 {
 public:
     Control(Form& form, QString name, int index);
@@ -70,7 +87,8 @@ public:
     Control& operator=(const Control&) = delete;
 
     virtual ControlKind kind() const = 0;
-    // A new element of a control array: every property copied, hidden.
+    // A new element of a control array: every property copied (each level's
+    // `...Properties`), hidden.
     virtual std::unique_ptr<Control> cloneAs(int index) const = 0;
 
     Form& form() const { return form_; }
@@ -122,17 +140,17 @@ private:
     ObjectId id_;
     QString name_;
     int index_;
-    Control* container_ = nullptr;
-    Twips left_ = 0;
-    Twips top_ = 0;
-    Twips width_ = 0;
-    Twips height_ = 0;
-    bool visible_ = true;
-    bool enabled_ = true;
+};
+
+struct TextProperties
+{
+    FontSpec font_;
+    Colour backColor_ = ButtonFace;
+    Colour foreColor_ = rgb(0, 0, 0);
 };
 
 // Controls that show text in a font with colours.
-class TextControl : public Control
+class TextControl : public Control, private TextProperties
 {
 public:
     // Text starts in the form's font.
@@ -156,11 +174,6 @@ public:
 protected:
     void copyTextTo(TextControl& copy) const;
     virtual void fontChanged() {}
-
-private:
-    FontSpec font_;
-    Colour backColor_ = ButtonFace;
-    Colour foreColor_ = rgb(0, 0, 0);
 };
 
 } // namespace tavro

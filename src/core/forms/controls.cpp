@@ -17,8 +17,7 @@ std::unique_ptr<Control> Button::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyTextTo(*copy);
-    copy->caption_ = caption_;
-    copy->graphical_ = graphical_;
+    static_cast<ButtonProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -38,8 +37,7 @@ std::unique_ptr<Control> CheckBox::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyTextTo(*copy);
-    copy->caption_ = caption_;
-    copy->value_ = value_;
+    static_cast<CheckBoxProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -74,11 +72,7 @@ std::unique_ptr<Control> Label::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyTextTo(*copy);
-    copy->caption_ = caption_;
-    copy->autoSize_ = autoSize_;
-    copy->backStyle_ = backStyle_;
-    copy->borderStyle_ = borderStyle_;
-    copy->alignment_ = alignment_;
+    static_cast<LabelProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -137,7 +131,7 @@ std::unique_ptr<Control> TextBox::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyTextTo(*copy);
-    copy->text_ = text_;
+    static_cast<TextBoxProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -159,8 +153,7 @@ std::unique_ptr<Control> ComboBox::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyTextTo(*copy);
-    copy->text_ = text_;
-    copy->items_ = items_;
+    static_cast<ComboBoxProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -195,7 +188,7 @@ std::unique_ptr<Control> Frame::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyTextTo(*copy);
-    copy->caption_ = caption_;
+    static_cast<FrameProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -215,8 +208,7 @@ std::unique_ptr<Control> Line::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
     copyBaseTo(*copy);
-    copy->x2_ = x2_;
-    copy->y2_ = y2_;
+    static_cast<LineProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -251,7 +243,7 @@ TimerControl::~TimerControl()
 std::unique_ptr<Control> TimerControl::cloneAs(int index) const
 {
     auto copy = makeCopy(*this, index);
-    copy->interval_ = interval_;
+    static_cast<TimerProperties&>(*copy) = *this;
     return copy;
 }
 

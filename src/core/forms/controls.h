@@ -6,7 +6,13 @@
 
 namespace tavro {
 
-class Button : public TextControl
+struct ButtonProperties
+{
+    QString caption_;
+    bool graphical_ = false;
+};
+
+class Button : public TextControl, private ButtonProperties
 {
 public:
     Button(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index) {}
@@ -20,13 +26,15 @@ public:
     void setGraphical(bool graphical) { graphical_ = graphical; }
 
     void dump(QJsonObject& out) const override;
-
-private:
-    QString caption_;
-    bool graphical_ = false;
 };
 
-class CheckBox : public TextControl
+struct CheckBoxProperties
+{
+    QString caption_;
+    int value_ = 0;
+};
+
+class CheckBox : public TextControl, private CheckBoxProperties
 {
 public:
     CheckBox(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
@@ -44,10 +52,6 @@ public:
     void userClick() override; // toggles the value, which runs the click
 
     void dump(QJsonObject& out) const override;
-
-private:
-    QString caption_;
-    int value_ = 0;
 };
 
 enum class BackStyle
@@ -61,7 +65,16 @@ enum class BorderStyle
     Single = 1
 };
 
-class Label : public TextControl
+struct LabelProperties
+{
+    QString caption_;
+    bool autoSize_ = false;
+    BackStyle backStyle_ = BackStyle::Opaque;
+    BorderStyle borderStyle_ = BorderStyle::None;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+};
+
+class Label : public TextControl, private LabelProperties
 {
 public:
     Label(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index) {}
@@ -88,15 +101,14 @@ protected:
 
 private:
     void fitToText();
-
-    QString caption_;
-    bool autoSize_ = false;
-    BackStyle backStyle_ = BackStyle::Opaque;
-    BorderStyle borderStyle_ = BorderStyle::None;
-    Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 
-class TextBox : public TextControl
+struct TextBoxProperties
+{
+    QString text_;
+};
+
+class TextBox : public TextControl, private TextBoxProperties
 {
 public:
     TextBox(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
@@ -110,12 +122,15 @@ public:
     void setText(const QString& text); // runs the change event
 
     void dump(QJsonObject& out) const override;
-
-private:
-    QString text_;
 };
 
-class ComboBox : public TextControl
+struct ComboBoxProperties
+{
+    QString text_;
+    QStringList items_;
+};
+
+class ComboBox : public TextControl, private ComboBoxProperties
 {
 public:
     ComboBox(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
@@ -132,13 +147,14 @@ public:
     void clearItems();
 
     void dump(QJsonObject& out) const override;
-
-private:
-    QString text_;
-    QStringList items_;
 };
 
-class Frame : public TextControl
+struct FrameProperties
+{
+    QString caption_;
+};
+
+class Frame : public TextControl, private FrameProperties
 {
 public:
     Frame(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index) {}
@@ -149,13 +165,16 @@ public:
     void setCaption(const QString& caption);
 
     void dump(QJsonObject& out) const override;
+};
 
-private:
-    QString caption_;
+struct LineProperties
+{
+    Twips x2_ = 0;
+    Twips y2_ = 0;
 };
 
 // A line drawn on a form, from (X1, Y1) to (X2, Y2).
-class Line : public Control
+class Line : public Control, private LineProperties
 {
 public:
     Line(Form& form, QString name, int index = -1) : Control(form, std::move(name), index) {}
@@ -169,13 +188,14 @@ public:
     Twips y2() const { return y2_; }
 
     void dump(QJsonObject& out) const override;
-
-private:
-    Twips x2_ = 0;
-    Twips y2_ = 0;
 };
 
-class TimerControl : public Control
+struct TimerProperties
+{
+    int interval_ = 0;
+};
+
+class TimerControl : public Control, private TimerProperties
 {
 public:
     TimerControl(Form& form, QString name, int index = -1);
@@ -195,8 +215,6 @@ public:
 
 private:
     void reschedule();
-
-    int interval_ = 0;
 };
 
 } // namespace tavro

@@ -38,10 +38,7 @@ std::unique_ptr<Control> FileList::cloneAs(int index) const
 {
     auto copy = std::make_unique<FileList>(form(), name(), index);
     copyTextTo(*copy);
-    copy->path_ = path_;
-    copy->pattern_ = pattern_;
-    copy->items_ = items_;
-    copy->multiSelect_ = multiSelect_;
+    static_cast<FileListProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -116,8 +113,7 @@ std::unique_ptr<Control> FolderList::cloneAs(int index) const
 {
     auto copy = std::make_unique<FolderList>(form(), name(), index);
     copyTextTo(*copy);
-    copy->path_ = path_;
-    copy->items_ = items_;
+    static_cast<FolderListProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -149,8 +145,7 @@ std::unique_ptr<Control> DriveList::cloneAs(int index) const
 {
     auto copy = std::make_unique<DriveList>(form(), name(), index);
     copyTextTo(*copy);
-    copy->drive_ = drive_;
-    copy->items_ = items_;
+    static_cast<DriveListProperties&>(*copy) = *this;
     return copy;
 }
 

@@ -7,9 +7,17 @@
 
 namespace tavro {
 
+struct FileListProperties
+{
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
+    QStringList items_;
+    bool multiSelect_ = true;
+};
+
 // A file list: the files of one folder that match its pattern, with an extended
 // multiple selection or a single one.
-class FileList : public TextControl
+class FileList : public TextControl, private FileListProperties
 {
 public:
     FileList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
@@ -38,15 +46,17 @@ public:
     void dump(QJsonObject& out) const override;
 
 private:
-    QString path_;
-    QString pattern_ = QStringLiteral("*.*");
-    QStringList items_;
     QList<int> selected_;
-    bool multiSelect_ = true;
+};
+
+struct FolderListProperties
+{
+    QString path_;
+    QStringList items_;
 };
 
 // A folder list: the subfolders of its path; opening one runs the change event.
-class FolderList : public TextControl
+class FolderList : public TextControl, private FolderListProperties
 {
 public:
     FolderList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
@@ -63,14 +73,16 @@ public:
     const QStringList& items() const { return items_; }
 
     void dump(QJsonObject& out) const override;
+};
 
-private:
-    QString path_;
+struct DriveListProperties
+{
+    QString drive_;
     QStringList items_;
 };
 
 // A drive list: the mounted volumes; picking one runs the change event.
-class DriveList : public TextControl
+class DriveList : public TextControl, private DriveListProperties
 {
 public:
     DriveList(Form& form, QString name, int index = -1) : TextControl(form, std::move(name), index)
@@ -90,10 +102,6 @@ public:
     void refresh();
 
     void dump(QJsonObject& out) const override;
-
-private:
-    QString drive_;
-    QStringList items_;
 };
 
 } // namespace tavro

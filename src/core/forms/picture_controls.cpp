@@ -8,9 +8,7 @@ std::unique_ptr<Control> ImageElement::cloneAs(int index) const
 {
     auto copy = std::make_unique<ImageElement>(form(), name(), index);
     copyBaseTo(*copy);
-    copy->picture_ = picture_;
-    copy->stretch_ = stretch_;
-    copy->border_ = border_;
+    static_cast<ImageProperties&>(*copy) = *this;
     return copy;
 }
 
@@ -67,9 +65,7 @@ std::unique_ptr<Control> PictureBox::cloneAs(int index) const
 {
     auto copy = std::make_unique<PictureBox>(form(), name(), index);
     copyBaseTo(*copy);
-    copy->picture_ = picture_;
-    copy->backColor_ = backColor_;
-    copy->border_ = border_;
+    static_cast<PictureBoxProperties&>(*copy) = *this;
     return copy;
 }
 

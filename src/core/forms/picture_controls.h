@@ -10,9 +10,16 @@ namespace tavro {
 // A picture in the state dump: null, or its natural size and source.
 QJsonValue pictureJson(const Picture& picture);
 
+struct ImageProperties
+{
+    Picture picture_;
+    bool stretch_ = false;
+    bool border_ = false;
+};
+
 // An image element: shows its picture stretched to its box, or (stretch off) takes
 // the picture's natural size.
-class ImageElement : public Control
+class ImageElement : public Control, private ImageProperties
 {
 public:
     ImageElement(Form& form, QString name, int index = -1) : Control(form, std::move(name), index)
@@ -32,15 +39,18 @@ public:
 
 private:
     void fitToPicture();
+};
 
+struct PictureBoxProperties
+{
     Picture picture_;
-    bool stretch_ = false;
+    Colour backColor_ = ButtonFace;
     bool border_ = false;
 };
 
 // A picture box: a back colour, an optional picture from its top-left corner, and a
 // persistent drawing surface that points and text are drawn on.
-class PictureBox : public Control
+class PictureBox : public Control, private PictureBoxProperties
 {
 public:
     PictureBox(Form& form, QString name, int index = -1) : Control(form, std::move(name), index) {}
@@ -62,9 +72,6 @@ public:
     void dump(QJsonObject& out) const override;
 
 private:
-    Picture picture_;
-    Colour backColor_ = ButtonFace;
-    bool border_ = false;
     QImage drawing_;
 };
 
