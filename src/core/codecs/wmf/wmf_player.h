@@ -6,6 +6,7 @@
 #include "wmf_object_table.h"
 #include "wmf_text_decoder.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
@@ -88,6 +89,22 @@ private:
 
     QFont textFont(double emPixels) const;
     double fontEmPixels(double scaleY) const;
+    // A text record laid out along its line, in text-space pixels: each character with
+    // its advance, and the width of the whole.
+    struct TextRun
+    {
+        std::vector<TextDecoder::Character> characters;
+        std::vector<double> advances;
+        QString text;
+        double width = 0;
+        bool perCharacter = false; // drawn one by one at its own advance
+    };
+    TextRun layOutText(const command::Text& c, const QFontMetricsF& metrics,
+                       double logicalToText) const;
+    // Draws the run from `start` (its baseline's left end, in text space), over the
+    // background where the mode is opaque and within the record's box where it clips.
+    void paintText(const command::Text& c, const TextRun& run, QPointF start, const QFont& font,
+                   const QTransform& textSpace);
 
     QPainter& painter_;
     QTransform base_;

@@ -51,6 +51,98 @@ QFont Player::textFont(double emPixels) const
     return font;
 }
 
+namespace {
+
+// Text is laid out upright in "text space": the font's own pixels, placed at the mapped
+// origin, turned by the escapement (tenths of a degree) and stretched as the picture is.
+QTransform textSpaceAt(QPointF anchor, int escapement, double fit, double stretch)
+{
+    QTransform textSpace;
+    textSpace.translate(anchor.x(), anchor.y());
+    textSpace.rotate(-escapement / 10.0);
+    textSpace.scale(fit * stretch, fit);
+    return textSpace;
+}
+
+// Where a run `width` wide starts along its line (x) and where its baseline lies (y),
+// from the reference point, as the alignment flags ask.
+QPointF alignedStart(quint16 textAlign, double width, const QFontMetricsF& metrics)
+{
+    double left = 0;
+    if ((textAlign & text_align::HorizontalMask) == text_align::Center)
+        left = -width / 2;
+    else if ((textAlign & text_align::HorizontalMask) == text_align::Right)
+        left = -width;
+    double baseline = metrics.ascent();
+    if ((textAlign & text_align::VerticalMask) == text_align::Baseline)
+        baseline = 0;
+    else if ((textAlign & text_align::VerticalMask) == text_align::Bottom)
+        baseline = -metrics.descent();
+    return {left, baseline};
+}
+
+} // namespace
+
+Player::TextRun Player::layOutText(const command::Text& c, const QFontMetricsF& metrics,
+                                   double logicalToText) const
+{
+    TextRun run;
+    run.characters = decoder_.decode(c.bytes, state_.font.charset);
+    run.perCharacter = !c.dx.isEmpty() || state_.textCharExtra != 0;
+    const double extra = state_.textCharExtra * logicalToText;
+    for (const TextDecoder::Character& character : run.characters) {
+        run.text += character.text;
+        double advance = 0;
+        if (!c.dx.isEmpty()) {
+            // The record's own advances, one per byte of the character.
+            for (int i = 0; i < character.byteCount; ++i) {
+                const int index = character.byteOffset + i;
+                advance += index < c.dx.size() ? c.dx[index] * logicalToText : 0;
+            }
+        } else {
+            advance = metrics.horizontalAdvance(character.text) + extra;
+        }
+        run.advances.push_back(advance);
+    }
+    if (run.perCharacter) {
+        for (double advance : run.advances)
+            run.width += advance;
+    } else {
+        run.width = metrics.horizontalAdvance(run.text);
+    }
+    return run;
+}
+
+void Player::paintText(const command::Text& c, const TextRun& run, QPointF start, const QFont& font,
+                       const QTransform& textSpace)
+{
+    const QFontMetricsF metrics(font, painter_.device());
+    painter_.save();
+    if ((c.options & EtoClipped) && c.rect) {
+        painter_.setWorldTransform(logicalToTarget() * base_);
+        painter_.setClipRect(c.rect->toRectF(), Qt::IntersectClip);
+    }
+    painter_.setWorldTransform(textSpace * base_);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (state_.backgroundMode == background_mode::Opaque)
+        painter_.fillRect(QRectF(start.x(), start.y() - metrics.ascent(), run.width,
+                                 metrics.ascent() + metrics.descent()),
+                          state_.backgroundColor);
+    painter_.setFont(font);
+    painter_.setPen(state_.textColor);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    if (run.perCharacter) {
+        double x = start.x();
+        for (size_t i = 0; i < run.characters.size(); ++i) {
+            painter_.drawText(QPointF(x, start.y()), run.characters[i].text);
+            x += run.advances[i];
+        }
+    } else {
+        painter_.drawText(start, run.text);
+    }
+    painter_.restore();
+}
+
 void Player::operator()(const command::Text& c)
 {
     const QTransform toTarget = logicalToTarget();
@@ -65,92 +157,24 @@ void Player::operator()(const command::Text& c)
     if (c.bytes.isEmpty() || (c.options & EtoGlyphIndex))
         return; // glyph numbers of a font we do not have: nothing sensible to draw
 
-    const bool useCurrentPosition = state_.textAlign & text_align::UpdateCurrentPosition;
-    const QPointF origin = useCurrentPosition ? state_.currentPosition : QPointF(c.origin);
-
-    // Text is laid out upright in "text space": the font's own pixels, placed at the
-    // mapped origin, turned by the escapement and stretched as the picture is.
     const double emPixels = fontEmPixels(scaleY);
     if (!(emPixels <= MaxFontPixels))
         return;
     const QFont font = textFont(emPixels);
     const double fit = emPixels / font.pixelSize();
-    const double stretch = scaleX / scaleY;
-    QTransform textSpace;
+    const bool useCurrentPosition = state_.textAlign & text_align::UpdateCurrentPosition;
+    const QPointF origin = useCurrentPosition ? state_.currentPosition : QPointF(c.origin);
     const QPointF anchor = toTarget.map(origin);
-    textSpace.translate(anchor.x(), anchor.y());
-    textSpace.rotate(-state_.font.escapement / 10.0);
-    textSpace.scale(fit * stretch, fit);
-    const double logicalToText = scaleY / fit; // along the text
+    const QTransform textSpace = textSpaceAt(anchor, state_.font.escapement, fit, scaleX / scaleY);
 
-    const std::vector<TextDecoder::Character> characters =
-        decoder_.decode(c.bytes, state_.font.charset);
     const QFontMetricsF metrics(font, painter_.device());
-    const double extra = state_.textCharExtra * logicalToText;
-    const bool perCharacter = !c.dx.isEmpty() || state_.textCharExtra != 0;
-    QString text;
-    std::vector<double> advances;
-    for (const TextDecoder::Character& character : characters) {
-        text += character.text;
-        double advance = 0;
-        if (!c.dx.isEmpty()) {
-            for (int i = 0; i < character.byteCount; ++i) {
-                const int index = character.byteOffset + i;
-                advance += index < c.dx.size() ? c.dx[index] * logicalToText : 0;
-            }
-        } else {
-            advance = metrics.horizontalAdvance(character.text) + extra;
-        }
-        advances.push_back(advance);
-    }
-    double width = 0;
-    if (perCharacter) {
-        for (double advance : advances)
-            width += advance;
-    } else {
-        width = metrics.horizontalAdvance(text);
-    }
-
-    double left = 0;
-    if ((state_.textAlign & text_align::HorizontalMask) == text_align::Center)
-        left = -width / 2;
-    else if ((state_.textAlign & text_align::HorizontalMask) == text_align::Right)
-        left = -width;
-    double baseline = metrics.ascent();
-    if ((state_.textAlign & text_align::VerticalMask) == text_align::Baseline)
-        baseline = 0;
-    else if ((state_.textAlign & text_align::VerticalMask) == text_align::Bottom)
-        baseline = -metrics.descent();
-
-    painter_.save();
-    if ((c.options & EtoClipped) && c.rect) {
-        painter_.setWorldTransform(toTarget * base_);
-        painter_.setClipRect(c.rect->toRectF(), Qt::IntersectClip);
-    }
-    painter_.setWorldTransform(textSpace * base_);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (state_.backgroundMode == background_mode::Opaque)
-        painter_.fillRect(
-            QRectF(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-            state_.backgroundColor);
-    painter_.setFont(font);
-    painter_.setPen(state_.textColor);
-    painter_.setBackgroundMode(Qt::TransparentMode);
-    if (perCharacter) {
-        double x = left;
-        for (size_t i = 0; i < characters.size(); ++i) {
-            painter_.drawText(QPointF(x, baseline), characters[i].text);
-            x += advances[i];
-        }
-    } else {
-        painter_.drawText(QPointF(left, baseline), text);
-    }
-    painter_.restore();
+    const TextRun run = layOutText(c, metrics, scaleY / fit);
+    paintText(c, run, alignedStart(state_.textAlign, run.width, metrics), font, textSpace);
 
     if (useCurrentPosition) {
         // Move along the text by its width, back in logical units.
         const QTransform backToLogical = toTarget.inverted();
-        const QPointF end = textSpace.map(QPointF(width, 0)) - textSpace.map(QPointF(0, 0));
+        const QPointF end = textSpace.map(QPointF(run.width, 0)) - textSpace.map(QPointF(0, 0));
         state_.currentPosition =
             backToLogical.map(anchor + end) - backToLogical.map(anchor) + origin;
     }
