@@ -1,44 +1,78 @@
 #include "text/fonts.h"
 
+#include <QRawFont>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tavro;
 
-// The program's Windows font names map to installed fonts of the same kind, so that
-// Japanese text renders; anything else is a font that does not exist.
+namespace {
+
+// The pixels a glyph's coverage map puts ink on.
+int inkedPixels(const QImage& glyph)
+{
+    const QImage coverage = glyph.convertToFormat(QImage::Format_Alpha8);
+    int inked = 0;
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar* row = coverage.constScanLine(y);
+        inked += static_cast<int>(
+            std::count_if(row, row + coverage.width(), [](uchar alpha) { return alpha > 0; }));
+    }
+    return inked;
+}
+
+} // namespace
+
+// The program's Windows font names draw with installed fonts that hold their glyphs and
+// keep the pitch of the font they stand for; anything else is a font that does not exist.
 class FontsTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void mapsProgramFontsByKind_data()
+    void windowsNamesDrawTheirText_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("family");
-        QTest::newRow("gothic") << "ＭＳ ゴシック"
-                                << "IPAGothic";
-        QTest::newRow("proportional gothic") << "ＭＳ Ｐゴシック"
-                                             << "IPAPGothic";
-        QTest::newRow("UI gothic") << "MS UI Gothic"
-                                   << "IPAPGothic";
-        QTest::newRow("standard gothic") << "標準ゴシック"
-                                         << "IPAGothic";
-        QTest::newRow("mincho") << "ＭＳ 明朝"
-                                << "IPAMincho";
-        QTest::newRow("proportional mincho") << "ＭＳ Ｐ明朝"
-                                             << "IPAPMincho";
-        QTest::newRow("brush style falls to mincho") << "HG正楷書体-PRO"
-                                                     << "IPAMincho";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fixedPitch");
+        const QString japanese = QStringLiteral("組写真アルバム");
+        QTest::newRow("gothic") << "ＭＳ ゴシック" << japanese << true;
+        QTest::newRow("proportional gothic") << "ＭＳ Ｐゴシック" << japanese << false;
+        QTest::newRow("UI gothic") << "MS UI Gothic" << japanese << false;
+        QTest::newRow("standard gothic") << "標準ゴシック" << japanese << true;
+        QTest::newRow("mincho") << "ＭＳ 明朝" << japanese << true;
+        QTest::newRow("proportional mincho") << "ＭＳ Ｐ明朝" << japanese << false;
+        QTest::newRow("brush style") << "HG正楷書体-PRO" << japanese << true;
         QTest::newRow("sans") << "MS Sans Serif"
-                              << "DejaVu Sans";
-        QTest::newRow("installed family by its own name") << "ipagothic"
-                                                          << "IPAGothic";
+                              << "Label" << false;
+        QTest::newRow("installed family by its own name") << "ipagothic" << japanese << true;
     }
-    void mapsProgramFontsByKind()
+    void windowsNamesDrawTheirText()
     {
         QFETCH(QString, name);
-        QFETCH(QString, family);
-        QCOMPARE(FontCatalog::installedFamily(name).value_or(QString()), family);
+        QFETCH(QString, text);
+        QFETCH(bool, fixedPitch);
+        QVERIFY(FontCatalog::exists(name));
+        // The font itself, without the fallback to other fonts that drawing text has: each
+        // character has a glyph of its own that puts ink on pixels, distinct characters
+        // distinct glyphs (not one box for all).
+        const QRawFont font = QRawFont::fromFont(FontCatalog::qfont({name, 18, false}, 96));
+        QVERIFY(font.isValid());
+        const QList<quint32> glyphs = font.glyphIndexesForString(text);
+        QCOMPARE(glyphs.size(), text.size());
+        QList<QImage> drawn;
+        for (quint32 glyph : glyphs) {
+            QVERIFY2(glyph != 0, qPrintable(name + QStringLiteral(" has no glyph")));
+            const QImage ink = font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+            QVERIFY(inkedPixels(ink) > 0);
+            drawn.append(ink);
+        }
+        QVERIFY(drawn.first() != drawn.at(1));
+        // A fixed-pitch font ("ＭＳ ゴシック") gives narrow and wide letters one width.
+        const auto advances =
+            font.advancesForGlyphIndexes(font.glyphIndexesForString(QStringLiteral("iW")));
+        QCOMPARE(qFuzzyCompare(advances[0].x(), advances[1].x()), fixedPitch);
     }
 
     void unknownNamesAreNoFont_data()
