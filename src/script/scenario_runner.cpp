@@ -221,6 +221,7 @@ QJsonObject ScenarioRunner::state() const
 {
     QJsonObject state = app().dump();
     state[QStringLiteral("messages")] = services_.messages.log();
+    state[QStringLiteral("fileDialogs")] = services_.fileDialogs.log();
     QJsonObject clipboard;
     clipboard[QStringLiteral("Picture")] = pictureJson(services_.clipboard.current());
     state[QStringLiteral("clipboard")] = clipboard;

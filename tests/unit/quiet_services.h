@@ -23,6 +23,10 @@ struct NoFolders : FolderPicker
 {
     QString pickFolder(const QString&) override { return QString(); }
 };
+struct NoFiles : FileDialogs
+{
+    QString chooseFile(const FileChoice&) override { return QString(); }
+};
 struct NoClipboard : Clipboard
 {
     void clear() override {}
@@ -67,6 +71,7 @@ struct QuietServices
     NoModal modal;
     AtOnce progress;
     script::ScriptedBackgroundWork background;
+    NoFiles fileDialogs;
     Services services = servicesOf(*this);
 };
 
