@@ -134,7 +134,7 @@ Walk walk(Program& program, bool prefetching)
     Application& app = program.app;
     PictureStore& store = app.pictureStore();
     store.setPrefetching(prefetching);
-    store.dropUnused([](const QString&) { return false; });
+    store.dropUnused([](const RenditionKey&) { return false; });
     program.settle();
 
     Walk result;

@@ -43,11 +43,11 @@ struct Fixture
     script::ScriptedBackgroundWork background;
     FakeLoader loader;
     PictureStore store{loader, background, files, screen};
-    QStringList arrived;
+    QList<RenditionKey> arrived;
 
     Fixture()
     {
-        store.setArrivalListener([this](const QString& source) { arrived << source; });
+        store.setArrivalListener([this](const RenditionKey& key) { arrived << key; });
     }
 
     // A tile's picture of file `name`, decoded at 160 x 120 for the sheet.
@@ -92,7 +92,7 @@ private slots:
 
         QCOMPARE(f.background.runPending(), 1);
         QCOMPARE(f.loader.decodes.size(), 1);
-        QCOMPARE(f.arrived, QStringList{photo.source()});
+        QCOMPARE(f.arrived, QList<RenditionKey>{photo.renditionKey()});
         QVERIFY(f.store.isReady(photo, QSize(800, 600)));
         QCOMPARE(f.store.drawable(photo, QSize(800, 600)).size(), QSize(800, 600));
         QCOMPARE(f.store.drawable(photo, QSize(400, 300)).size(), QSize(800, 600));
@@ -342,7 +342,7 @@ private slots:
         f.store.request(coming, QSize(800, 600), RenditionPriority::Now,
                         [&](const Rendition&) { settled = true; });
 
-        f.store.dropUnused([&](const QString& source) { return source == kept.source(); });
+        f.store.dropUnused([&](const RenditionKey& key) { return key == kept.renditionKey(); });
         f.background.runPending();
         QCOMPARE(f.store.held().size(), std::size_t(1));
         QCOMPARE(f.store.held().front().source, kept.source());

@@ -121,7 +121,7 @@ private:
     void notify();
     // Whether a tile, the viewer or the album surface still shows a picture with these
     // renditions.
-    bool showsPicture(const QString& renditionKey) const;
+    bool showsPicture(const RenditionKey& renditionKey) const;
 
     Services& services_;
     PictureStore pictureStore_;

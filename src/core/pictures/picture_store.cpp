@@ -26,7 +26,7 @@ bool serves(QSize size, QSize needed)
 struct PictureStore::Pending
 {
     Picture picture;
-    QString key;
+    RenditionKey key;
     QSize size;
     bool full = false;
     RenditionPriority priority = RenditionPriority::Prefetch;
@@ -84,7 +84,7 @@ QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
 }
 
 std::list<PictureStore::Entry>::const_iterator
-PictureStore::findServing(const QString& key, QSize needed, bool exact) const
+PictureStore::findServing(const RenditionKey& key, QSize needed, bool exact) const
 {
     // The smallest, so that a painter scales down as little as it can.
     auto best = entries_.end();
@@ -100,7 +100,7 @@ PictureStore::findServing(const QString& key, QSize needed, bool exact) const
     return best;
 }
 
-const QImage* PictureStore::takeServing(const QString& key, QSize needed, bool exact)
+const QImage* PictureStore::takeServing(const RenditionKey& key, QSize needed, bool exact)
 {
     const auto found = findServing(key, needed, exact);
     if (found == entries_.end())
@@ -131,7 +131,7 @@ QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
     const QSize needed = neededSize(picture, drawnSize);
     if (serves(own.size(), needed))
         return own;
-    const QString key = picture.renditionKey();
+    const RenditionKey key = picture.renditionKey();
     QImage best = own;
     {
         std::lock_guard lock(mutex_);
@@ -205,7 +205,7 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
         return;
     }
     const QString source = picture.source();
-    const QString key = picture.renditionKey();
+    const RenditionKey key = picture.renditionKey();
     const QSize needed = neededSize(picture, drawnSize);
     if (!needsRenditions(picture) || serves(picture.image().size(), needed)) {
         settleLater(std::move(ready), {source, picture.image(), QString(), 0});
@@ -317,7 +317,7 @@ void PictureStore::settle(const std::shared_ptr<Pending>& pending)
         arrival_(pending->key);
 }
 
-void PictureStore::keep(const QString& key, const QString& source, const QImage& image)
+void PictureStore::keep(const RenditionKey& key, const QString& source, const QImage& image)
 {
     entries_.push_back({key, source, image});
     // The least recently used of the new one's kind go, never the new one itself.
@@ -342,7 +342,7 @@ std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Pictur
         return PictureLoadError{source, load_error::notAPicture()};
     if (!needsRenditions(picture))
         return picture.image();
-    const QString key = picture.renditionKey();
+    const RenditionKey key = picture.renditionKey();
     const QSize natural = picture.naturalSize();
     {
         std::lock_guard lock(mutex_);
@@ -380,9 +380,9 @@ void PictureStore::cancelPrefetches()
     }
 }
 
-void PictureStore::dropUnused(const std::function<bool(const QString& key)>& inUse)
+void PictureStore::dropUnused(const std::function<bool(const RenditionKey& key)>& inUse)
 {
-    std::set<QString> keys;
+    std::set<RenditionKey> keys;
     for (const auto& pending : pending_)
         keys.insert(pending->key);
     {
@@ -392,13 +392,13 @@ void PictureStore::dropUnused(const std::function<bool(const QString& key)>& inU
         for (const auto& [failure, reason] : failures_)
             keys.insert(failure.first);
     }
-    for (const QString& key : keys) {
+    for (const RenditionKey& key : keys) {
         if (!inUse(key))
             forget(key);
     }
 }
 
-void PictureStore::forget(const QString& key)
+void PictureStore::forget(const RenditionKey& key)
 {
     for (auto it = pending_.begin(); it != pending_.end();) {
         if ((*it)->key == key) {

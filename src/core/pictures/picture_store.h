@@ -102,15 +102,13 @@ public:
     bool isPrefetching() const { return prefetching_; }
     // Drops what is held or on its way for every rendition key that `inUse` no longer
     // wants.
-    void dropUnused(const std::function<bool(const QString& key)>& inUse);
-    void forget(const QString& key);
+    void dropUnused(const std::function<bool(const RenditionKey& key)>& inUse);
+    void forget(const RenditionKey& key);
 
-    // Told of each rendition that arrives (by its key), so that the views showing the
-    // picture repaint.
-    void setArrivalListener(std::function<void(const QString& key)> listener)
-    {
-        arrival_ = std::move(listener);
-    }
+    // Told of each rendition that arrives, by the rendition key of the pictures it serves,
+    // so that the views showing one of them repaint.
+    using ArrivalListener = std::function<void(const RenditionKey& key)>;
+    void setArrivalListener(ArrivalListener listener) { arrival_ = std::move(listener); }
 
     struct Held
     {
@@ -125,7 +123,7 @@ public:
 private:
     struct Entry
     {
-        QString key;
+        RenditionKey key;
         QString source;
         QImage image;
     };
@@ -141,17 +139,17 @@ private:
         FileStamp stamp;
     };
     struct Pending;
-    using FailureKey = std::pair<QString, bool>; // rendition key, full resolution
+    using FailureKey = std::pair<RenditionKey, bool>; // rendition key, full resolution
 
     static bool needsRenditions(const Picture& picture);
     static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
     QSize neededSize(const Picture& picture, QSize drawnSize) const;
     // Under the lock: the smallest held rendition of `key` that serves `needed` (exactly
     // when `exact`, else also a pixel short); end() when there is none.
-    std::list<Entry>::const_iterator findServing(const QString& key, QSize needed,
+    std::list<Entry>::const_iterator findServing(const RenditionKey& key, QSize needed,
                                                  bool exact = false) const;
     // Under the lock: the same, now the most recently used; null when there is none.
-    const QImage* takeServing(const QString& key, QSize needed, bool exact = false);
+    const QImage* takeServing(const RenditionKey& key, QSize needed, bool exact = false);
     FileStamp stampOf(const Picture& picture) const;
     // Under the lock.
     std::optional<QString> rememberedFailure(const Picture& picture, bool full);
@@ -159,7 +157,7 @@ private:
     void settle(const std::shared_ptr<Pending>& pending);
     void settleLater(Ready ready, Rendition rendition);
     // Under the lock.
-    void keep(const QString& key, const QString& source, const QImage& image);
+    void keep(const RenditionKey& key, const QString& source, const QImage& image);
     bool isLarge(QSize size) const;
     // Whether a rendition of `size` is of a kind that may be drawn for `needed`.
     bool ofNeededKind(QSize size, QSize needed) const;
@@ -175,7 +173,7 @@ private:
     std::list<Entry> entries_; // least recently used first
     std::map<FailureKey, Failure> failures_;
     std::list<std::shared_ptr<Pending>> pending_;
-    std::function<void(const QString&)> arrival_;
+    ArrivalListener arrival_;
     bool prefetching_ = true;
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;

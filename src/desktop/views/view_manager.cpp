@@ -20,7 +20,7 @@ ViewManager::ViewManager(Application& app) : app_(app)
     QObject::connect(&syncTimer_, &QTimer::timeout, [this] { syncNow(); });
     app_.setChangeListener([this] { stateChanged(); });
     app_.pictureStore().setArrivalListener(
-        [this](const QString& source) { pictureArrived(source); });
+        [this](const RenditionKey& key) { pictureArrived(key); });
     // Each event the gesture component makes of raw input is one user event.
     app_.gestures().setDispatch([this](const std::function<void()>& event) { deliver(event); });
 }
@@ -71,10 +71,10 @@ void ViewManager::stateChanged()
         syncTimer_.start();
 }
 
-void ViewManager::pictureArrived(const QString& source)
+void ViewManager::pictureArrived(const RenditionKey& key)
 {
     for (const auto& [id, view] : views_)
-        view->clientArea()->pictureArrived(source);
+        view->clientArea()->pictureArrived(key);
 }
 
 void ViewManager::syncNow()
