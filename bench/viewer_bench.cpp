@@ -71,12 +71,11 @@ struct Program
     desktop::ViewManager views;
 
     explicit Program(const QString& folder)
-        : platform(folder, folder), services{messages,           platform.folderPicker,
-                                             platform.clipboard, platform.timers,
-                                             platform.screen,    platform.files,
-                                             platform.pictures,  platform.events,
-                                             platform.modal,     platform.progress,
-                                             platform.background},
+        : platform(folder, folder),
+          services{messages,          platform.folderPicker, platform.clipboard,
+                   platform.timers,   platform.screen,       platform.files,
+                   platform.pictures, platform.events,       platform.modal,
+                   platform.progress, platform.background,   platform.fileDialogs},
           app(services), views(app)
     {
         platform.connectTo(views);

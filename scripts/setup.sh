@@ -4,16 +4,20 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     xvfb xauth xclip x11-utils xdotool imagemagick desktop-file-utils
+    qt6-wayland weston
 )
 packages+=("$@")
 
+# One query for them all: run.sh passes here on every start.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ {print $1}' || true)
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! grep -qx "$package" <<<"$installed"; then
         missing+=("$package")
     fi
 done

@@ -1,6 +1,7 @@
 #include "desktop_program.h"
 #include "driver.h"
 #include "form_snapshot.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        tavro::desktop::chooseWindowSystem();
     }
 
     QApplication application(argc, argv);

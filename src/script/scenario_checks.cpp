@@ -26,6 +26,10 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
          [](ScenarioRunner& r, Args args) {
              r.folderPicker_.queuePick(args[0].isEmpty() ? QString() : r.path(args[0]));
          }},
+        {"pick-file", "PATH", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             r.fileDialogs_.queuePick(args[0].isEmpty() ? QString() : r.path(args[0]));
+         }},
         {"clipboard", "FILE|none", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
              if (args[0] == u"none") {

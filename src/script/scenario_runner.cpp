@@ -30,7 +30,7 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     }
     services_ = std::make_unique<Services>(Services{messages_, folderPicker_, clipboard_, timers_,
                                                     screen_, *files_, *pictures_, events_, modal_,
-                                                    progress_, background_});
+                                                    progress_, background_, fileDialogs_});
     app_ = std::make_unique<Application>(*services_);
     // The user's config folder is the scenario's to give (`configdir`): a run never
     // reads or writes the real user's settings.
@@ -226,6 +226,7 @@ QJsonObject ScenarioRunner::state() const
 {
     QJsonObject state = app().dump();
     state[QStringLiteral("messages")] = messages_.log();
+    state[QStringLiteral("fileDialogs")] = fileDialogs_.log();
     QJsonObject clipboard;
     clipboard[QStringLiteral("Picture")] = pictureJson(clipboard_.current());
     state[QStringLiteral("clipboard")] = clipboard;

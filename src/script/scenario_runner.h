@@ -117,6 +117,7 @@ private:
 
     ScriptedMessageBoxes messages_;
     ScriptedFolderPicker folderPicker_;
+    ScriptedFileDialogs fileDialogs_;
     ScriptedClipboard clipboard_;
     ScriptedTimers timers_;
     ScriptedScreen screen_;

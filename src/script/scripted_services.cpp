@@ -15,13 +15,26 @@ int ScriptedMessageBoxes::show(const QString& text, const QString& title, Messag
         answer = answers_.front();
         answers_.pop_front();
     }
-    if (buttons == MessageButtons::Ok)
+    QString buttonNames;
+    switch (buttons) {
+    case MessageButtons::Ok:
         answer = AnswerOk;
+        buttonNames = QStringLiteral("OK");
+        break;
+    case MessageButtons::OkCancel:
+        buttonNames = QStringLiteral("OKCancel");
+        break;
+    case MessageButtons::YesNoCancel:
+        // OK, or an empty queue, takes the default button: Yes.
+        if (answer != AnswerNo && answer != AnswerCancel)
+            answer = AnswerYes;
+        buttonNames = QStringLiteral("YesNoCancel");
+        break;
+    }
     QJsonObject entry;
     entry[QStringLiteral("Text")] = text;
     entry[QStringLiteral("Title")] = title;
-    entry[QStringLiteral("Buttons")] =
-        buttons == MessageButtons::Ok ? QStringLiteral("OK") : QStringLiteral("OKCancel");
+    entry[QStringLiteral("Buttons")] = buttonNames;
     entry[QStringLiteral("Answer")] = answer;
     log_.append(entry);
     return answer;
@@ -34,6 +47,27 @@ QString ScriptedFolderPicker::pickFolder(const QString& prompt)
         return QString();
     QString path = picks_.front();
     picks_.pop_front();
+    return path;
+}
+
+QString ScriptedFileDialogs::chooseFile(const FileChoice& choice)
+{
+    QJsonObject entry;
+    entry[QStringLiteral("Purpose")] = choice.purpose == FileChoice::Purpose::Open
+                                           ? QStringLiteral("Open")
+                                           : QStringLiteral("Save");
+    entry[QStringLiteral("Title")] = choice.title;
+    entry[QStringLiteral("Filter")] =
+        QStringLiteral("%1 (%2)").arg(choice.filterName, choice.patterns.join(u' '));
+    entry[QStringLiteral("Folder")] = choice.folder;
+    entry[QStringLiteral("Name")] = choice.suggestedName;
+    QString path;
+    if (!picks_.empty()) {
+        path = picks_.front();
+        picks_.pop_front();
+    }
+    entry[QStringLiteral("Answer")] = path;
+    log_.append(entry);
     return path;
 }
 

@@ -44,6 +44,19 @@ private:
     QStringList prompts_;
 };
 
+// File dialogs answer from a queue (cancel when it is empty) and are logged.
+class ScriptedFileDialogs : public FileDialogs
+{
+public:
+    QString chooseFile(const FileChoice& choice) override;
+    void queuePick(const QString& path) { picks_.push_back(path); }
+    const QJsonArray& log() const { return log_; }
+
+private:
+    std::deque<QString> picks_;
+    QJsonArray log_;
+};
+
 // The clipboard holds what was put on it; read back, a picture comes from the clipboard,
 // as it does from the system's.
 class ScriptedClipboard : public Clipboard

@@ -40,10 +40,10 @@ struct RunningProgram
         for (const QString& name : copied)
             QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + name, folder.filePath(name));
         platform = std::make_unique<QtServiceSet>(folder.path(), folder.path());
-        services = std::make_unique<Services>(
-            Services{messages, platform->folderPicker, platform->clipboard, platform->timers,
-                     platform->screen, platform->files, platform->pictures, platform->events,
-                     platform->modal, platform->progress, platform->background});
+        services = std::make_unique<Services>(Services{
+            messages, platform->folderPicker, platform->clipboard, platform->timers,
+            platform->screen, platform->files, platform->pictures, platform->events,
+            platform->modal, platform->progress, platform->background, platform->fileDialogs});
         app = std::make_unique<Application>(*services);
         views = std::make_unique<ViewManager>(*app);
         platform->connectTo(*views);

@@ -99,46 +99,103 @@ private slots:
     void progressPassesOnFailures();
     void initTestCase();
     void folderPickerShowsThePromptAndCancelGivesNothing();
+    void fileDialogsOfferTheKindAndAddItsSuffix();
 };
 
 void ViewServicesTest::messageBoxAnswers_data()
 {
-    QTest::addColumn<bool>("withCancel");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<MessageButtons>("kind");
+    QTest::addColumn<int>("key");         // pressed, or 0
+    QTest::addColumn<QString>("clicked"); // else this button is clicked
     QTest::addColumn<int>("answer");
-    QTest::newRow("OK/Cancel, Enter") << true << int(Qt::Key_Return) << AnswerOk;
-    QTest::newRow("OK/Cancel, Esc") << true << int(Qt::Key_Escape) << AnswerCancel;
-    QTest::newRow("OK only, Esc") << false << int(Qt::Key_Escape) << AnswerOk;
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList okCancel{"OK", "キャンセル"};
+    const QStringList yesNoCancel{"いいえ", "はい", "キャンセル"}; // sorted
+    const auto ask = MessageButtons::YesNoCancel;
+    QTest::newRow("OK/Cancel, Enter")
+        << MessageButtons::OkCancel << int(Qt::Key_Return) << QString() << AnswerOk << okCancel;
+    QTest::newRow("OK/Cancel, Esc")
+        << MessageButtons::OkCancel << int(Qt::Key_Escape) << QString() << AnswerCancel << okCancel;
+    QTest::newRow("OK only, Esc") << MessageButtons::Ok << int(Qt::Key_Escape) << QString()
+                                  << AnswerOk << QStringList{"OK"};
+    QTest::newRow("Yes/No/Cancel, Enter")
+        << ask << int(Qt::Key_Return) << QString() << AnswerYes << yesNoCancel;
+    QTest::newRow("Yes/No/Cancel, Esc")
+        << ask << int(Qt::Key_Escape) << QString() << AnswerCancel << yesNoCancel;
+    QTest::newRow("Yes/No/Cancel, No")
+        << ask << 0 << QStringLiteral("いいえ") << AnswerNo << yesNoCancel;
 }
 
 void ViewServicesTest::messageBoxAnswers()
 {
-    QFETCH(bool, withCancel);
+    QFETCH(MessageButtons, kind);
     QFETCH(int, key);
+    QFETCH(QString, clicked);
     QFETCH(int, answer);
+    QFETCH(QStringList, buttons);
     QtMessageBoxes boxes;
     bool synced = false;
     boxes.beforeShowing = [&synced] { synced = true; };
     QString title;
     QString text;
-    QStringList buttons;
+    QStringList shownButtons;
     whenModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
         title = box->windowTitle();
         text = box->text();
-        for (QAbstractButton* button : box->buttons())
-            buttons << button->text();
-        QTest::keyClick(box, Qt::Key(key));
+        QAbstractButton* toClick = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            shownButtons << button->text();
+            if (button->text() == clicked)
+                toClick = button;
+        }
+        if (toClick)
+            toClick->click();
+        else
+            QTest::keyClick(box, Qt::Key(key));
     });
-    const int given = boxes.show(QStringLiteral("一行目\n二行目"), QStringLiteral("メッセージ"),
-                                 withCancel ? MessageButtons::OkCancel : MessageButtons::Ok);
+    const int given =
+        boxes.show(QStringLiteral("一行目\n二行目"), QStringLiteral("メッセージ"), kind);
     QCOMPARE(given, answer);
     QVERIFY(synced);
     QCOMPARE(title, QStringLiteral("メッセージ"));
     QCOMPARE(text, QStringLiteral("一行目\n二行目"));
-    buttons.sort();
-    QCOMPARE(buttons, withCancel ? QStringList({"OK", "キャンセル"}) : QStringList({"OK"}));
+    shownButtons.sort();
+    QCOMPARE(shownButtons, buttons);
+}
+
+void ViewServicesTest::fileDialogsOfferTheKindAndAddItsSuffix()
+{
+    QTemporaryDir folder;
+    QtFileDialogs dialogs;
+    FileChoice choice;
+    choice.purpose = FileChoice::Purpose::Save;
+    choice.title = QStringLiteral("組写真に名前を付けて保存");
+    choice.filterName = QStringLiteral("組写真");
+    choice.patterns = {QStringLiteral("*.tavro")};
+    choice.folder = folder.path();
+    choice.suggestedName = QStringLiteral("無題");
+    QString caption;
+    QStringList filters;
+    QString startFolder;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        startFolder = dialog->directory().path();
+        dialog->selectFile(QStringLiteral("夏の旅"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QCOMPARE(dialogs.chooseFile(choice), folder.filePath(QStringLiteral("夏の旅.tavro")));
+    QCOMPARE(caption, choice.title);
+    QCOMPARE(filters, QStringList{QStringLiteral("組写真 (*.tavro)")});
+    QCOMPARE(startFolder, folder.path());
+
+    choice.purpose = FileChoice::Purpose::Open;
+    whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QCOMPARE(dialogs.chooseFile(choice), QString());
 }
 
 void ViewServicesTest::modalFormRunsUntilHiddenOrDestroyed()

@@ -16,13 +16,16 @@ namespace tavro {
 class Form;
 class PictureLoader;
 
-// Message boxes answer 1 for OK and 2 for Cancel.
+// Message boxes answer 1 for OK, 2 for Cancel, 6 for Yes and 7 for No.
 constexpr int AnswerOk = 1;
 constexpr int AnswerCancel = 2;
+constexpr int AnswerYes = 6;
+constexpr int AnswerNo = 7;
 enum class MessageButtons
 {
     Ok,
-    OkCancel
+    OkCancel,
+    YesNoCancel
 };
 
 class MessageBoxService
@@ -39,6 +42,31 @@ public:
     virtual ~FolderPicker() = default;
     // The chosen folder's full path, or the empty text when the user cancels.
     virtual QString pickFolder(const QString& prompt) = 0;
+};
+
+// What a file dialog offers: a file to open, or a name to save as.
+struct FileChoice
+{
+    enum class Purpose
+    {
+        Open,
+        Save
+    };
+    Purpose purpose = Purpose::Open;
+    QString title;         // the dialog's caption
+    QString filterName;    // what the files are called, e.g. "組写真"
+    QStringList patterns;  // e.g. "*.tavro"; the first one's suffix is added to a bare name
+    QString folder;        // where the dialog starts
+    QString suggestedName; // the name offered for saving
+};
+
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen file's full path, or the empty text when the user cancels. A dialog for
+    // saving has asked before replacing a file that exists.
+    virtual QString chooseFile(const FileChoice& choice) = 0;
 };
 
 class Clipboard
@@ -181,6 +209,7 @@ struct Services
     ModalHost& modal;
     ProgressService& progress;
     BackgroundWork& background;
+    FileDialogs& fileDialogs;
 };
 
 } // namespace tavro

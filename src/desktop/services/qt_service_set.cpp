@@ -19,6 +19,7 @@ void QtServiceSet::connectTo(ViewManager& views)
 {
     messages.beforeShowing = [&views] { views.syncNow(); };
     folderPicker.beforeShowing = [&views] { views.syncNow(); };
+    fileDialogs.beforeShowing = [&views] { views.syncNow(); };
     events.beforeProcessing = [&views] { views.syncNow(); };
     progress.beforeRunning = [&views] { views.syncNow(); };
     modal.runLoop = [&views](Form& form) { views.runModal(form); };
@@ -30,8 +31,8 @@ void QtServiceSet::connectTo(ViewManager& views)
 
 Services QtServiceSet::bundle()
 {
-    return Services{messages, folderPicker, clipboard, timers,   screen,    files,
-                    pictures, events,       modal,     progress, background};
+    return Services{messages, folderPicker, clipboard, timers,   screen,     files,
+                    pictures, events,       modal,     progress, background, fileDialogs};
 }
 
 } // namespace tavro::desktop

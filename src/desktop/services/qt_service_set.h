@@ -29,6 +29,7 @@ struct QtServiceSet
 
     QtMessageBoxes messages;
     QtFolderPicker folderPicker;
+    QtFileDialogs fileDialogs;
     QtClipboard clipboard;
     QtTimers timers;
     QtScreen screen;
