@@ -23,6 +23,10 @@ struct NoFolders : FolderPicker
 {
     QString pickFolder(const QString&) override { return QString(); }
 };
+struct NoFiles : FileDialogs
+{
+    QString chooseFile(const FileChoice&) override { return QString(); }
+};
 struct NoClipboard : Clipboard
 {
     void clear() override {}
@@ -67,8 +71,9 @@ struct QuietServices
     NoModal modal;
     AtOnce progress;
     script::ScriptedBackgroundWork background;
-    Services services{messages, folders, clipboard, timers,   screen,    files,
-                      pictures, events,  modal,     progress, background};
+    NoFiles fileDialogs;
+    Services services{messages, folders, clipboard, timers,   screen,     files,
+                      pictures, events,  modal,     progress, background, fileDialogs};
 };
 
 } // namespace tavro
