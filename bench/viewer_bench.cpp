@@ -129,7 +129,7 @@ Walk walk(DesktopRun& program, bool prefetching)
     Application& app = program.app;
     PictureStore& store = app.pictureStore();
     store.setPrefetching(prefetching);
-    store.dropUnused([](const QString&) { return false; });
+    store.dropUnused([](const RenditionKey&) { return false; });
     program.settle();
 
     Walk result;

@@ -7,6 +7,7 @@
 #include "pictures/picture_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +17,12 @@ using namespace tavro;
 namespace {
 
 // Decodes every file as a grey picture of `natural` size, at the size asked for, and
-// records each decode; sources in `failing` are damaged.
+// records each decode; sources in `failing` are damaged. Charges nothing itself, but
+// hands out the budget renders are charged to.
 struct FakeLoader : PictureLoader
 {
+    DecodeBudget* decodeBudget() const override { return &budget; }
+
     PictureLoadResult load(const QString& path, QSize size) override { return decode(path, size); }
     PictureLoadResult decode(const QString& path, QSize size) const override
     {
@@ -33,21 +37,40 @@ struct FakeLoader : PictureLoader
     QSize natural{4000, 3000};
     QSet<QString> failing;
     mutable QStringList decodes;
+    mutable DecodeBudget budget{kDecodesInFlightBytes};
+};
+
+// The real files, counting how often a file's size and time are read.
+struct CountingFiles : LocalFileSystem
+{
+    using LocalFileSystem::LocalFileSystem;
+    std::optional<QDateTime> lastModified(const QString& path) const override
+    {
+        ++stamps;
+        return LocalFileSystem::lastModified(path);
+    }
+    std::optional<qint64> size(const QString& path) const override
+    {
+        ++stamps;
+        return LocalFileSystem::size(path);
+    }
+    mutable int stamps = 0;
 };
 
 struct Fixture
 {
     QTemporaryDir folder;
-    LocalFileSystem files{folder.path(), folder.path()};
+    CountingFiles files{folder.path(), folder.path()};
     FixedScreen screen; // 1024 x 768
     script::ScriptedBackgroundWork background;
     FakeLoader loader;
-    PictureStore store{loader, background, files, screen};
-    QStringList arrived;
+    PictureStore store;
+    QList<RenditionKey> arrived;
 
-    Fixture()
+    explicit Fixture(PictureStore::Limits limits = {})
+        : store(loader, background, files, screen, limits)
     {
-        store.setArrivalListener([this](const QString& source) { arrived << source; });
+        store.setArrivalListener([this](const RenditionKey& key) { arrived << key; });
     }
 
     // A tile's picture of file `name`, decoded at 160 x 120 for the sheet.
@@ -69,7 +92,30 @@ struct Fixture
             sizes << held.size;
         return sizes;
     }
+    // The files whose renditions are held, by name without extension, least recently
+    // used first.
+    QStringList heldNames() const
+    {
+        QStringList names;
+        for (const PictureStore::Held& held : store.held())
+            names << QFileInfo(held.source).baseName();
+        return names;
+    }
 };
+
+// A picture made in memory of `natural` size whose renders are grey, calling `rendering`
+// as each is made.
+Picture renderingPicture(QSize natural, std::function<void()> rendering)
+{
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    return Picture::fromRenderer(small, natural, QStringLiteral("album"), [rendering](QSize size) {
+        rendering();
+        QImage whole(size, QImage::Format_RGB32);
+        whole.fill(Qt::gray);
+        return whole;
+    });
+}
 
 } // namespace
 
@@ -92,7 +138,7 @@ private slots:
 
         QCOMPARE(f.background.runPending(), 1);
         QCOMPARE(f.loader.decodes.size(), 1);
-        QCOMPARE(f.arrived, QStringList{photo.source()});
+        QCOMPARE(f.arrived, QList<RenditionKey>{photo.renditionKey()});
         QVERIFY(f.store.isReady(photo, QSize(800, 600)));
         QCOMPARE(f.store.drawable(photo, QSize(800, 600)).size(), QSize(800, 600));
         QCOMPARE(f.store.drawable(photo, QSize(400, 300)).size(), QSize(800, 600));
@@ -201,6 +247,69 @@ private slots:
         QCOMPARE(f.store.held().back().source, photos[kept].source());
     }
 
+    // Steps: "now NAME WxH" asks for the tile picture of NAME at that size (0x0: full
+    // resolution) as the viewer does for the picture shown, "ahead NAME WxH" decodes it
+    // ahead, "draw NAME WxH" paints it; each is settled before the next.
+    void heldRenditionsStayWithinTheirBytes_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("held");
+        // Opaque pixels are kept in 3 bytes: a rendition of 800 x 600 takes 1,440,000
+        // bytes, of 1000 x 750 2,250,000, the full resolution 36,000,000.
+        QTest::newRow("the least recently used go when the bytes run out")
+            << qint64(4'000'000) << QStringList{"now a 800x600", "now b 800x600", "now c 800x600"}
+            << QStringList{"b", "c"};
+        QTest::newRow("drawn again, it stays")
+            << qint64(4'000'000)
+            << QStringList{"now a 800x600", "now b 800x600", "draw a 800x600", "now c 800x600"}
+            << QStringList{"a", "c"};
+        QTest::newRow("wanted on screen, one larger than the budget is still kept")
+            << qint64(1'000'000) << QStringList{"now a 800x600", "now b 800x600"}
+            << QStringList{"b"};
+        QTest::newRow("a full resolution pushes out screen renditions")
+            << qint64(38'000'000)
+            << QStringList{"now a 800x600", "now b 800x600", "now c 800x600", "now d 800x600",
+                           "now e 0x0"}
+            << QStringList{"d", "e"};
+        QTest::newRow("pictures decoded ahead push out each other, not the one shown")
+            << qint64(4'000'000)
+            << QStringList{"now a 800x600", "ahead b 800x600", "ahead c 800x600"}
+            << QStringList{"a", "c"};
+        QTest::newRow("one decoded ahead that does not fit beside the one shown is not kept")
+            << qint64(3'000'000) << QStringList{"now a 1000x750", "ahead b 800x600"}
+            << QStringList{"a"};
+    }
+
+    void heldRenditionsStayWithinTheirBytes()
+    {
+        QFETCH(qint64, budget);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, held);
+        PictureStore::Limits limits;
+        limits.heldBytes = budget;
+        Fixture f(limits);
+        std::map<QString, Picture> pictures;
+        for (const QString& step : steps) {
+            const QStringList words = step.split(u' ');
+            const QStringList size = words[2].split(u'x');
+            const QSize drawn(size[0].toInt(), size[1].toInt());
+            auto [named, made] = pictures.try_emplace(words[1]);
+            if (made)
+                named->second = f.tilePicture(words[1] + QStringLiteral(".jpg"));
+            const Picture& picture = named->second;
+            if (words[0] == QLatin1String("draw"))
+                QVERIFY(f.store.drawable(picture, drawn).size() != picture.image().size());
+            else
+                f.store.request(picture, drawn,
+                                words[0] == QLatin1String("now") ? RenditionPriority::Now
+                                                                 : RenditionPriority::Prefetch);
+            f.background.runPending();
+        }
+        QCOMPARE(f.heldNames(), held);
+        QVERIFY(f.store.heldBytes() <= budget || held.size() == 1);
+    }
+
     void screenAndFullResolutionAreKeptApart()
     {
         Fixture f;
@@ -268,6 +377,56 @@ private slots:
         f.background.runPending();
         QCOMPARE(f.loader.decodes.size(), 2);
         QVERIFY(f.store.isReady(broken, QSize(800, 600)));
+    }
+
+    // Paint asks for the picture over and over: a failure remembered is not looked into
+    // again there, even once the file is mended; the user asking for it again is.
+    void aPaintDoesNotLookAtTheFileOfAPictureKnownUndecodable()
+    {
+        Fixture f;
+        const Picture broken = f.tilePicture("broken.jpg");
+        f.loader.failing << broken.source();
+        f.store.request(broken, QSize(800, 600), RenditionPriority::Now);
+        f.background.runPending();
+        f.tilePicture("broken.jpg", "a longer, mended file");
+        f.loader.failing.clear();
+        const int stamps = f.files.stamps;
+        for (int paint = 0; paint < 3; ++paint) {
+            QCOMPARE(f.store.drawable(broken, QSize(800, 600)).size(), QSize(160, 120));
+            f.background.runPending();
+        }
+        QCOMPARE(f.files.stamps, stamps);
+        QCOMPARE(f.loader.decodes.size(), 1);
+
+        f.store.request(broken, QSize(800, 600), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes.size(), 2);
+        QVERIFY(f.store.isReady(broken, QSize(800, 600)));
+    }
+
+    // A picture rendering itself holds its new image while it renders, as a decode does,
+    // and one beyond what a full-resolution decode may hold is refused unrendered.
+    void rendersAreChargedToTheDecodeBudget()
+    {
+        Fixture f;
+        qint64 charged = -1;
+        const Picture album =
+            renderingPicture(QSize(400, 300), [&] { charged = f.loader.budget.inFlight(); });
+        f.store.request(album, QSize(), RenditionPriority::Now);
+        f.background.runPending();
+        QCOMPARE(charged, qint64(400) * 300 * 4);
+        QCOMPARE(f.loader.budget.inFlight(), 0);
+        charged = -1;
+        QVERIFY(std::holds_alternative<QImage>(f.store.fullResolution(
+            renderingPicture(QSize(200, 100), [&] { charged = f.loader.budget.inFlight(); }))));
+        QCOMPARE(charged, qint64(200) * 100 * 4);
+
+        bool rendered = false;
+        const Picture huge = renderingPicture(QSize(20000, 20000), [&] { rendered = true; });
+        const auto refused = f.store.fullResolution(huge);
+        QVERIFY(std::holds_alternative<PictureLoadError>(refused));
+        QCOMPARE(std::get<PictureLoadError>(refused).reason, load_error::tooLarge());
+        QVERIFY(!rendered);
     }
 
     void fullResolutionThatCannotBeDecodedIsAnError()
@@ -342,7 +501,7 @@ private slots:
         f.store.request(coming, QSize(800, 600), RenditionPriority::Now,
                         [&](const Rendition&) { settled = true; });
 
-        f.store.dropUnused([&](const QString& source) { return source == kept.source(); });
+        f.store.dropUnused([&](const RenditionKey& key) { return key == kept.renditionKey(); });
         f.background.runPending();
         QCOMPARE(f.store.held().size(), std::size_t(1));
         QCOMPARE(f.store.held().front().source, kept.source());

@@ -1,20 +1,29 @@
 // The viewer on screen: the picture moved and resized with real mouse input, the rubber
-// band seen over the picture, and the picture drawn from its file at the size shown.
+// band seen over the picture, and the picture drawn from its file at the size shown, and
+// drawn again when a sharper one arrives.
 
 #include "program_fixture.h"
 
+#include "output/album_picture.h"
 #include "pictures/picture_store.h"
+#include "services/worker_pool.h"
 #include "session/application.h"
+#include "session/windows/display_box.h"
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
 #include "session/windows/viewer_window.h"
 #include "viewer/viewer_renditions.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPainter>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <future>
+#include <latch>
+#include <limits>
 
 using namespace tavro;
 
@@ -96,6 +105,62 @@ int contrast(const QImage& image, int row, int from, int to)
     }
     return lightest - darkest;
 }
+
+// Pixels of `row` whose grey is far from `expected`'s there, inside a frame's edges.
+int pixelsUnlike(const QImage& image, const QImage& expected, int row)
+{
+    int count = 0;
+    for (int x = 1; x + 1 < expected.width(); ++x)
+        count += qAbs(qGray(image.pixel(x, row)) - qGray(expected.pixel(x, row))) > 32;
+    return count;
+}
+
+// What `widget` last painted, read from its window's backing store: nothing is asked to
+// paint, so a widget that did not ask for a repaint still shows its old pixels here.
+QImage painted(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QBackingStore* store = window->backingStore();
+    const auto* pixels = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (!pixels)
+        return QImage();
+    return pixels->copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+// Holds every thread of the worker pool (it runs as many as the machine has) until
+// opened, so that a decode asked for now arrives only once the test lets it.
+class WorkerGate
+{
+public:
+    explicit WorkerGate(WorkerPool& workers)
+    {
+        const int threads = QThread::idealThreadCount();
+        auto started = std::make_shared<std::latch>(threads);
+        const std::shared_future<void> opened = open_.get_future().share();
+        for (int i = 0; i < threads; ++i)
+            workers.start(
+                [started, opened] {
+                    started->count_down();
+                    opened.wait();
+                },
+                std::numeric_limits<int>::max());
+        started->wait();
+    }
+    ~WorkerGate() { open(); }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+    void open()
+    {
+        if (!opened_)
+            open_.set_value();
+        opened_ = true;
+    }
+
+private:
+    std::promise<void> open_;
+    bool opened_ = false;
+};
 
 } // namespace
 
@@ -192,6 +257,58 @@ private slots:
         const QImage shown = f.shown();
         const int row = box.center().y();
         QVERIFY(contrast(shown, row, box.center().x() - 8, box.center().x() + 8) > 200);
+    }
+
+    void aSharperRenditionIsDrawnWhenItArrives_data()
+    {
+        QTest::addColumn<bool>("album");
+        // The album's renditions are kept under a key of its own, not its source.
+        QTest::newRow("album at natural size") << true;
+        QTest::newRow("photo stretched to its box") << false;
+    }
+
+    // The viewer first draws the small copy the picture keeps, enlarged; once the store's
+    // rendition arrives, the image repaints by itself with every stripe in place.
+    void aSharperRenditionIsDrawnWhenItArrives()
+    {
+        QFETCH(bool, album);
+        Fixture f;
+        Application& app = *f.program.app;
+        const QImage detail = stripes(QSize(600, 400));
+        Picture picture;
+        if (album) {
+            picture = albumPicture(detail, detail.size(), qRgb(255, 255, 255));
+        } else {
+            const QString file = f.program.folder.filePath(QStringLiteral("stripes.bmp"));
+            QVERIFY(detail.save(file));
+            auto loaded = f.program.platform->pictures.load(file, QSize(60, 40));
+            if (const auto* error = std::get_if<PictureLoadError>(&loaded))
+                QFAIL(qPrintable(error->reason));
+            picture = std::get<Picture>(loaded);
+        }
+
+        WorkerGate gate(f.program.platform->workers);
+        if (album) {
+            placeRealSize(app, picture, false);
+        } else {
+            f.viewer.Image1.setStretch(true);
+            f.viewer.Image1.setPicture(picture);
+            f.viewer.Image1.setGeometry(100 * 15, 50 * 15, 600 * 15, 400 * 15);
+        }
+        app.afterEvent();
+        f.program.settle();
+        QWidget* image = f.program.widget("Form3", "Image1");
+        QVERIFY(image);
+        QCOMPARE(image->size(), detail.size());
+        const auto middle = [&] { return painted(image).pixelColor(300, 200); };
+        const auto misplaced = [&] { return pixelsUnlike(painted(image), detail, 200); };
+        QTRY_VERIFY(middle() != f.background() && qAbs(qGray(middle().rgb()) - 128) < 40);
+        QVERIFY(misplaced() > 100);
+        QVERIFY(!app.pictureStore().isReady(picture, image->size()));
+
+        gate.open();
+        QTRY_VERIFY(app.pictureStore().isReady(picture, image->size()));
+        QTRY_COMPARE(misplaced(), 0);
     }
 };
 

@@ -152,13 +152,13 @@ QImage Picture::render(QSize size) const
     return compactImage(data_->render(size.isEmpty() ? data_->naturalSize : size));
 }
 
-QString Picture::renditionKey() const
+RenditionKey Picture::renditionKey() const
 {
     if (!data_)
-        return QString();
+        return RenditionKey();
     if (data_->fromFile)
-        return data_->source;
-    return data_->source + u'#' + QString::number(data_->serial);
+        return RenditionKey::ofFile(data_->source);
+    return RenditionKey::ofPicture(data_->source, data_->serial);
 }
 
 } // namespace tavro

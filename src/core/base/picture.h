@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/rendition_key.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -61,7 +63,7 @@ public:
     QImage render(QSize size) const;
     // What the picture store keeps renditions under: the file for pictures from files
     // (every tile of one file shares them), else this picture alone.
-    QString renditionKey() const;
+    RenditionKey renditionKey() const;
 
     bool operator==(const Picture& other) const { return data_ == other.data_; }
 

@@ -25,6 +25,7 @@ public:
     PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const override;
     void prefetch(const QStringList& paths, QSize displaySize) override;
     void cancelPrefetch() override;
+    DecodeBudget* decodeBudget() const override { return budget_.get(); }
 
     // Every decode this loader runs, on whatever thread, shares this budget.
     const DecodeBudget& budget() const { return *budget_; }

@@ -11,6 +11,8 @@
 
 namespace tavro {
 
+class DecodeBudget;
+
 // Why a picture file could not be made into a picture.
 struct PictureLoadError
 {
@@ -77,6 +79,11 @@ public:
         Q_UNUSED(displaySize);
     }
     virtual void cancelPrefetch() {}
+
+    // The memory budget this loader's decodes share, on every thread, so that others
+    // making pictures as large (renders of pictures made in memory) are charged to it
+    // too. Null for a loader that charges nothing.
+    virtual DecodeBudget* decodeBudget() const { return nullptr; }
 };
 
 } // namespace tavro

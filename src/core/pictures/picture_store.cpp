@@ -1,5 +1,7 @@
 #include "picture_store.h"
 
+#include "base/checked_math.h"
+#include "codecs/cost/decode_budget.h"
 #include "services/services.h"
 
 #include <QElapsedTimer>
@@ -26,7 +28,7 @@ bool serves(QSize size, QSize needed)
 struct PictureStore::Pending
 {
     Picture picture;
-    QString key;
+    RenditionKey key;
     QSize size;
     bool full = false;
     RenditionPriority priority = RenditionPriority::Prefetch;
@@ -69,6 +71,15 @@ PictureLoadResult PictureStore::renderNow(PictureLoader& loader, const Picture& 
 {
     if (picture.comesFromFile())
         return loader.decode(picture.source(), size);
+    // A picture rendering itself holds its new image, at most four bytes a pixel, and is
+    // bounded like a file decoded at full resolution and charged beside the other decodes.
+    const QSize target = size.isEmpty() ? picture.naturalSize() : size;
+    const auto bytes = checkedMul(qint64(target.width()) * target.height(), 4);
+    if (!bytes || *bytes > decode_limits::FullBytes)
+        return PictureLoadError{picture.source(), load_error::tooLarge()};
+    DecodeBudget::Grant grant;
+    if (DecodeBudget* budget = loader.decodeBudget())
+        grant = budget->acquire(*bytes);
     const QImage image = picture.render(size);
     if (image.isNull())
         return PictureLoadError{picture.source(), load_error::tooLarge()};
@@ -84,7 +95,7 @@ QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
 }
 
 std::list<PictureStore::Entry>::const_iterator
-PictureStore::findServing(const QString& key, QSize needed, bool exact) const
+PictureStore::findServing(const RenditionKey& key, QSize needed, bool exact) const
 {
     // The smallest, so that a painter scales down as little as it can.
     auto best = entries_.end();
@@ -100,13 +111,13 @@ PictureStore::findServing(const QString& key, QSize needed, bool exact) const
     return best;
 }
 
-const QImage* PictureStore::takeServing(const QString& key, QSize needed, bool exact)
+PictureStore::Entry* PictureStore::takeServing(const RenditionKey& key, QSize needed, bool exact)
 {
     const auto found = findServing(key, needed, exact);
     if (found == entries_.end())
         return nullptr;
     entries_.splice(entries_.end(), entries_, found); // now the most recently used
-    return &entries_.back().image;
+    return &entries_.back();
 }
 
 bool PictureStore::isLarge(QSize size) const
@@ -131,12 +142,14 @@ QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
     const QSize needed = neededSize(picture, drawnSize);
     if (serves(own.size(), needed))
         return own;
-    const QString key = picture.renditionKey();
+    const RenditionKey key = picture.renditionKey();
     QImage best = own;
     {
         std::lock_guard lock(mutex_);
-        if (const QImage* held = takeServing(key, needed))
-            return *held;
+        if (Entry* held = takeServing(key, needed)) {
+            held->wantedAt = ++wants_;
+            return held->image;
+        }
         // Meanwhile the largest image there is, which the painter scales up.
         for (const Entry& entry : entries_) {
             if (entry.key == key && qint64(entry.image.width()) * entry.image.height() >
@@ -144,7 +157,8 @@ QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
                 best = entry.image;
         }
     }
-    request(picture, drawnSize, RenditionPriority::Now);
+    // A painter draws often: a failure is not looked into again here.
+    ask(picture, drawnSize, RenditionPriority::Now, {}, Recheck::No);
     return best;
 }
 
@@ -165,7 +179,7 @@ std::optional<QString> PictureStore::knownFailure(const Picture& picture, QSize 
         return std::nullopt;
     const QSize needed = neededSize(picture, drawnSize);
     std::lock_guard lock(mutex_);
-    return rememberedFailure(picture, needed == picture.naturalSize());
+    return rememberedFailure(picture, needed == picture.naturalSize(), Recheck::Yes);
 }
 
 PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
@@ -175,12 +189,13 @@ PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
     return {files_.size(picture.source()), files_.lastModified(picture.source())};
 }
 
-std::optional<QString> PictureStore::rememberedFailure(const Picture& picture, bool full)
+std::optional<QString> PictureStore::rememberedFailure(const Picture& picture, bool full,
+                                                       Recheck recheck)
 {
     const auto found = failures_.find({picture.renditionKey(), full});
     if (found == failures_.end())
         return std::nullopt;
-    if (found->second.stamp == stampOf(picture))
+    if (recheck == Recheck::No || found->second.stamp == stampOf(picture))
         return found->second.reason;
     failures_.erase(found); // the file changed: worth another try
     return std::nullopt;
@@ -198,6 +213,12 @@ void PictureStore::settleLater(Ready ready, Rendition rendition)
 void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPriority priority,
                            Ready ready)
 {
+    ask(picture, drawnSize, priority, std::move(ready), Recheck::Yes);
+}
+
+void PictureStore::ask(const Picture& picture, QSize drawnSize, RenditionPriority priority,
+                       Ready ready, Recheck recheck)
+{
     if (priority == RenditionPriority::Prefetch && !prefetching_)
         return;
     if (picture.isNull()) {
@@ -205,7 +226,7 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
         return;
     }
     const QString source = picture.source();
-    const QString key = picture.renditionKey();
+    const RenditionKey key = picture.renditionKey();
     const QSize needed = neededSize(picture, drawnSize);
     if (!needsRenditions(picture) || serves(picture.image().size(), needed)) {
         settleLater(std::move(ready), {source, picture.image(), QString(), 0});
@@ -214,13 +235,15 @@ void PictureStore::request(const Picture& picture, QSize drawnSize, RenditionPri
     const bool full = needed == picture.naturalSize();
     {
         std::unique_lock lock(mutex_);
-        if (const QImage* held = takeServing(key, needed)) {
-            Rendition rendition{source, *held, QString(), 0};
+        if (Entry* held = takeServing(key, needed)) {
+            if (priority == RenditionPriority::Now)
+                held->wantedAt = ++wants_;
+            Rendition rendition{source, held->image, QString(), 0};
             lock.unlock();
             settleLater(std::move(ready), std::move(rendition));
             return;
         }
-        if (const auto failure = rememberedFailure(picture, full)) {
+        if (const auto failure = rememberedFailure(picture, full, recheck)) {
             lock.unlock();
             settleLater(std::move(ready), {source, QImage(), *failure, 0});
             return;
@@ -299,12 +322,13 @@ void PictureStore::settle(const std::shared_ptr<Pending>& pending)
     const QString source = pending->picture.source();
     Rendition rendition{source, QImage(), QString(), pending->since.elapsed()};
     const PictureLoadResult& result = *pending->slot->result;
+    bool held = false;
     {
         std::lock_guard lock(mutex_);
         if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
             rendition.image = made->image();
             failures_.erase({pending->key, pending->full});
-            keep(pending->key, source, rendition.image);
+            held = keep(pending->key, source, rendition.image, pending->priority);
         } else {
             const auto* error = std::get_if<PictureLoadError>(&result);
             rendition.error = error ? error->reason : load_error::notAPicture();
@@ -313,26 +337,50 @@ void PictureStore::settle(const std::shared_ptr<Pending>& pending)
     }
     for (const Ready& ready : pending->waiting)
         ready(rendition);
-    if (!rendition.image.isNull() && arrival_)
+    if (held && arrival_)
         arrival_(pending->key);
 }
 
-void PictureStore::keep(const QString& key, const QString& source, const QImage& image)
+bool PictureStore::keep(const RenditionKey& key, const QString& source, const QImage& image,
+                        RenditionPriority priority)
 {
-    entries_.push_back({key, source, image});
-    // The least recently used of the new one's kind go, never the new one itself.
+    // The rendition last wanted on screen (the picture shown) stays for one decoded
+    // ahead: that is dropped rather than push it out.
+    const auto wantedLast =
+        std::max_element(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.wantedAt < b.wantedAt; });
+    const bool spareWanted = priority == RenditionPriority::Prefetch &&
+                             wantedLast != entries_.end() && wantedLast->wantedAt > 0;
+    const qint64 besideWanted = spareWanted ? wantedLast->image.sizeInBytes() : 0;
+    if (spareWanted && image.sizeInBytes() + besideWanted > limits_.heldBytes)
+        return false;
+
+    const bool wanted = priority == RenditionPriority::Now;
+    entries_.push_back({key, source, image, wanted ? ++wants_ : 0});
+    const auto added = std::prev(entries_.end());
+    const auto spared = [&](std::list<Entry>::iterator it) {
+        return it == added || (spareWanted && it == wantedLast);
+    };
+    // The least recently used go: of the new one's kind while there are too many of it,
+    // then any while they take too many bytes.
     const bool large = isLarge(image.size());
     const auto ofKind = [&](const Entry& entry) { return isLarge(entry.image.size()) == large; };
     auto count = std::count_if(entries_.begin(), entries_.end(), ofKind);
     const int limit = large ? limits_.largeRenditions : limits_.screenRenditions;
-    for (auto it = entries_.begin(); std::next(it) != entries_.end() && count > limit;) {
-        if (ofKind(*it)) {
-            it = entries_.erase(it);
-            --count;
-        } else {
+    qint64 bytes = 0;
+    for (const Entry& entry : entries_)
+        bytes += entry.image.sizeInBytes();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const bool tooMany = count > limit && ofKind(*it);
+        if (spared(it) || !(tooMany || bytes > limits_.heldBytes)) {
             ++it;
+            continue;
         }
+        count -= ofKind(*it);
+        bytes -= it->image.sizeInBytes();
+        it = entries_.erase(it);
     }
+    return true;
 }
 
 std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Picture& picture)
@@ -342,13 +390,13 @@ std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Pictur
         return PictureLoadError{source, load_error::notAPicture()};
     if (!needsRenditions(picture))
         return picture.image();
-    const QString key = picture.renditionKey();
+    const RenditionKey key = picture.renditionKey();
     const QSize natural = picture.naturalSize();
     {
         std::lock_guard lock(mutex_);
-        if (const QImage* held = takeServing(key, natural, true))
-            return *held;
-        if (const auto failure = rememberedFailure(picture, true))
+        if (const Entry* held = takeServing(key, natural, true))
+            return held->image;
+        if (const auto failure = rememberedFailure(picture, true, Recheck::Yes))
             return PictureLoadError{source, *failure};
     }
 
@@ -380,9 +428,9 @@ void PictureStore::cancelPrefetches()
     }
 }
 
-void PictureStore::dropUnused(const std::function<bool(const QString& key)>& inUse)
+void PictureStore::dropUnused(const std::function<bool(const RenditionKey& key)>& inUse)
 {
-    std::set<QString> keys;
+    std::set<RenditionKey> keys;
     for (const auto& pending : pending_)
         keys.insert(pending->key);
     {
@@ -392,13 +440,13 @@ void PictureStore::dropUnused(const std::function<bool(const QString& key)>& inU
         for (const auto& [failure, reason] : failures_)
             keys.insert(failure.first);
     }
-    for (const QString& key : keys) {
+    for (const RenditionKey& key : keys) {
         if (!inUse(key))
             forget(key);
     }
 }
 
-void PictureStore::forget(const QString& key)
+void PictureStore::forget(const RenditionKey& key)
 {
     for (auto it = pending_.begin(); it != pending_.end();) {
         if ((*it)->key == key) {
@@ -429,6 +477,15 @@ qint64 PictureStore::heldPixels() const
     for (const Entry& entry : entries_)
         pixels += qint64(entry.image.width()) * entry.image.height();
     return pixels;
+}
+
+qint64 PictureStore::heldBytes() const
+{
+    std::lock_guard lock(mutex_);
+    qint64 bytes = 0;
+    for (const Entry& entry : entries_)
+        bytes += entry.image.sizeInBytes();
+    return bytes;
 }
 
 } // namespace tavro

@@ -38,10 +38,11 @@ struct Rendition
 // Larger renditions of pictures decoded from files (and of pictures that render
 // themselves): screen size for the viewer, full resolution for exports and the
 // clipboard. Requests are decoded off the user-interface thread and settled on it; what
-// is held is bounded by cost and the least recently used goes first. A rendition that
-// cannot be decoded is remembered as such until its file changes, so that nothing is
-// decoded again on every paint. Renditions are kept under the picture's rendition key:
-// the tiles of one file share them.
+// is held is bounded by bytes, and by number as a second guard, and the least recently
+// used goes first. A rendition that cannot be decoded is remembered as such, with its
+// file's size and time, so that nothing is decoded again on every paint; the file is
+// looked at again only when a command or the user asks for the picture. Renditions are
+// kept under the picture's rendition key: the tiles of one file share them.
 //
 // Pictures held whole in memory need no rendition: their own image is the whole
 // picture. Everything but `fullResolution` runs on the user-interface thread.
@@ -50,6 +51,10 @@ class PictureStore
 public:
     struct Limits
     {
+        // The bytes all held renditions may take together: four screen-size renditions
+        // (6 MB each on a 1920 x 1080 screen) and two 24-megapixel photos at full
+        // resolution. A rendition wanted on screen is kept even when it alone is larger.
+        qint64 heldBytes = qint64(192) << 20;
         // Renditions that fit within the screen's longer side both ways (what the viewer
         // draws: the picture shown, its two neighbours, the next slide).
         int screenRenditions = 4;
@@ -81,11 +86,13 @@ public:
 
     // Why the rendition a request of `drawnSize` would decode cannot be had, when a
     // decode of it failed and the file has not changed since; nothing while it may work.
+    // Looks at the file again.
     std::optional<QString> knownFailure(const Picture& picture, QSize drawnSize);
 
     // Asks for a rendition covering `drawnSize` (null: the natural size). `ready` runs on
     // the user-interface thread once it is held or has failed, never inside this call;
-    // asking again for what is on its way only adds to those waiting.
+    // asking again for what is on its way only adds to those waiting. A picture that
+    // failed before is tried again when its file has changed since.
     void request(const Picture& picture, QSize drawnSize, RenditionPriority priority,
                  Ready ready = {});
 
@@ -102,15 +109,13 @@ public:
     bool isPrefetching() const { return prefetching_; }
     // Drops what is held or on its way for every rendition key that `inUse` no longer
     // wants.
-    void dropUnused(const std::function<bool(const QString& key)>& inUse);
-    void forget(const QString& key);
+    void dropUnused(const std::function<bool(const RenditionKey& key)>& inUse);
+    void forget(const RenditionKey& key);
 
-    // Told of each rendition that arrives (by its key), so that the views showing the
-    // picture repaint.
-    void setArrivalListener(std::function<void(const QString& key)> listener)
-    {
-        arrival_ = std::move(listener);
-    }
+    // Told of each rendition that arrives, by the rendition key of the pictures it serves,
+    // so that the views showing one of them repaint.
+    using ArrivalListener = std::function<void(const RenditionKey& key)>;
+    void setArrivalListener(ArrivalListener listener) { arrival_ = std::move(listener); }
 
     struct Held
     {
@@ -120,14 +125,18 @@ public:
     // What is held, the least recently used first.
     std::vector<Held> held() const;
     qint64 heldPixels() const;
+    qint64 heldBytes() const;
     int pendingRequests() const { return static_cast<int>(pending_.size()); }
 
 private:
     struct Entry
     {
-        QString key;
+        RenditionKey key;
         QString source;
         QImage image;
+        // When it was last wanted on screen (`wants_`): drawn by a painter, or asked for at
+        // `Now`. 0 for one only decoded ahead.
+        quint64 wantedAt = 0;
     };
     struct FileStamp
     {
@@ -141,25 +150,36 @@ private:
         FileStamp stamp;
     };
     struct Pending;
-    using FailureKey = std::pair<QString, bool>; // rendition key, full resolution
+    using FailureKey = std::pair<RenditionKey, bool>; // rendition key, full resolution
+    // Whether a remembered failure is checked against the file first: when the picture is
+    // asked for, not when a painter draws it.
+    enum class Recheck
+    {
+        No,
+        Yes
+    };
 
     static bool needsRenditions(const Picture& picture);
     static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
     QSize neededSize(const Picture& picture, QSize drawnSize) const;
     // Under the lock: the smallest held rendition of `key` that serves `needed` (exactly
     // when `exact`, else also a pixel short); end() when there is none.
-    std::list<Entry>::const_iterator findServing(const QString& key, QSize needed,
+    std::list<Entry>::const_iterator findServing(const RenditionKey& key, QSize needed,
                                                  bool exact = false) const;
     // Under the lock: the same, now the most recently used; null when there is none.
-    const QImage* takeServing(const QString& key, QSize needed, bool exact = false);
+    Entry* takeServing(const RenditionKey& key, QSize needed, bool exact = false);
     FileStamp stampOf(const Picture& picture) const;
     // Under the lock.
-    std::optional<QString> rememberedFailure(const Picture& picture, bool full);
+    std::optional<QString> rememberedFailure(const Picture& picture, bool full, Recheck recheck);
+    void ask(const Picture& picture, QSize drawnSize, RenditionPriority priority, Ready ready,
+             Recheck recheck);
     void start(const std::shared_ptr<Pending>& pending);
     void settle(const std::shared_ptr<Pending>& pending);
     void settleLater(Ready ready, Rendition rendition);
-    // Under the lock.
-    void keep(const QString& key, const QString& source, const QImage& image);
+    // Under the lock. Whether the rendition is now held: one merely decoded ahead is
+    // not, when it would push out the rendition last wanted on screen.
+    bool keep(const RenditionKey& key, const QString& source, const QImage& image,
+              RenditionPriority priority);
     bool isLarge(QSize size) const;
     // Whether a rendition of `size` is of a kind that may be drawn for `needed`.
     bool ofNeededKind(QSize size, QSize needed) const;
@@ -175,7 +195,8 @@ private:
     std::list<Entry> entries_; // least recently used first
     std::map<FailureKey, Failure> failures_;
     std::list<std::shared_ptr<Pending>> pending_;
-    std::function<void(const QString&)> arrival_;
+    ArrivalListener arrival_;
+    quint64 wants_ = 0; // the times a rendition was wanted on screen so far
     bool prefetching_ = true;
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;

@@ -254,10 +254,10 @@ void Application::afterEvent()
             form->releaseDiscarded();
     }
     // Renditions go with the last element that showed their picture.
-    pictureStore_.dropUnused([this](const QString& key) { return showsPicture(key); });
+    pictureStore_.dropUnused([this](const RenditionKey& key) { return showsPicture(key); });
 }
 
-bool Application::showsPicture(const QString& renditionKey) const
+bool Application::showsPicture(const RenditionKey& renditionKey) const
 {
     if (ended_)
         return false;

@@ -148,7 +148,7 @@ private:
     template <class T> T& ensure(int number);
     void notify();
     // Whether an element of a loaded window still shows a picture with these renditions.
-    bool showsPicture(const QString& renditionKey) const;
+    bool showsPicture(const RenditionKey& renditionKey) const;
 
     Services& services_;
     PictureStore pictureStore_;

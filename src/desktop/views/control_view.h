@@ -2,6 +2,8 @@
 
 #include "views/view_context.h"
 
+#include "base/rendition_key.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -41,9 +43,9 @@ public:
     // its children) has it. By default the view's own control.
     virtual Control* focusedControl(const QWidget* focus) const;
 
-    // A sharper rendition of pictures from `source` has arrived: widgets showing one
-    // repaint.
-    virtual void pictureArrived(const QString& source) { Q_UNUSED(source); }
+    // A sharper rendition of the pictures with rendition key `key` has arrived: widgets
+    // showing one repaint.
+    virtual void pictureArrived(const RenditionKey& key) { Q_UNUSED(key); }
 
     const ControlBinding& binding() const { return binding_; }
 

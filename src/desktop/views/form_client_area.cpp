@@ -189,10 +189,10 @@ void FormClientArea::showOutlines(const Form& form)
     outlines_->setOutlines(std::move(outlines));
 }
 
-void FormClientArea::pictureArrived(const QString& source)
+void FormClientArea::pictureArrived(const RenditionKey& key)
 {
     for (const auto& [id, view] : views_)
-        view->pictureArrived(source);
+        view->pictureArrived(key);
 }
 
 void FormClientArea::restack(const std::vector<QWidget*>& order)

@@ -29,7 +29,7 @@ public:
     FormClientArea(ViewContext& context, QWidget* parent);
 
     void syncFromState(Form& form);
-    void pictureArrived(const QString& source);
+    void pictureArrived(const RenditionKey& key);
 
     // The view of the control whose widget holds `widget`, if any.
     ControlView* controlViewOf(const QWidget* widget) const;

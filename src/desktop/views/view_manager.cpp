@@ -18,7 +18,7 @@ ViewManager::ViewManager(Application& app) : app_(app)
     QObject::connect(&syncTimer_, &QTimer::timeout, [this] { syncNow(); });
     app_.setChangeListener([this] { stateChanged(); });
     app_.pictureStore().setArrivalListener(
-        [this](const QString& source) { pictureArrived(source); });
+        [this](const RenditionKey& key) { pictureArrived(key); });
 }
 
 ViewManager::~ViewManager()
@@ -66,10 +66,10 @@ void ViewManager::stateChanged()
         syncTimer_.start();
 }
 
-void ViewManager::pictureArrived(const QString& source)
+void ViewManager::pictureArrived(const RenditionKey& key)
 {
     for (const auto& [id, view] : views_)
-        view->clientArea()->pictureArrived(source);
+        view->clientArea()->pictureArrived(key);
 }
 
 void ViewManager::syncNow()

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 
+#include "base/rendition_key.h"
 #include "forms/control.h"
 
 namespace tavro {
@@ -43,7 +44,7 @@ public:
 
 private:
     void stateChanged();
-    void pictureArrived(const QString& source);
+    void pictureArrived(const RenditionKey& key);
     void dropViewsOfDestroyedForms();
     bool isLoaded(ObjectId formId) const;
 

@@ -38,26 +38,26 @@ void LabelWidget::paintEvent(QPaintEvent*)
     paintLabel(painter, *label, QRectF(rect()), binding().context().scale().dotsPerInch());
 }
 
+void PictureWidget::pictureArrived(const RenditionKey& key)
+{
+    if (picture_.renditionKey() == key)
+        update();
+}
+
 ImageElementWidget::ImageElementWidget(ViewContext& context, Control& control, QWidget* parent)
-    : PaintedControlWidget(context, control, parent)
+    : PictureWidget(context, control, parent)
 {
 }
 
 void ImageElementWidget::syncFromState(Control& control)
 {
     const auto& image = static_cast<const ImageElement&>(control);
-    if (image.picture() == picture_ && image.stretch() == stretch_ && image.hasBorder() == border_)
+    if (image.picture() == picture() && image.stretch() == stretch_ && image.hasBorder() == border_)
         return;
-    picture_ = image.picture();
+    setPicture(image.picture());
     stretch_ = image.stretch();
     border_ = image.hasBorder();
     update();
-}
-
-void ImageElementWidget::pictureArrived(const QString& source)
-{
-    if (picture_.source() == source)
-        update();
 }
 
 void ImageElementWidget::paintEvent(QPaintEvent*)
@@ -70,7 +70,7 @@ void ImageElementWidget::paintEvent(QPaintEvent*)
 }
 
 PictureBoxWidget::PictureBoxWidget(ViewContext& context, Control& control, QWidget* parent)
-    : PaintedControlWidget(context, control, parent)
+    : PictureWidget(context, control, parent)
 {
 }
 
@@ -78,20 +78,14 @@ void PictureBoxWidget::syncFromState(Control& control)
 {
     const auto& box = static_cast<const PictureBox&>(control);
     const qint64 drawingKey = box.drawing().isNull() ? 0 : box.drawing().cacheKey();
-    if (box.picture() == picture_ && box.backColor() == backColour_ && box.hasBorder() == border_ &&
-        drawingKey == drawingKey_)
+    if (box.picture() == picture() && box.backColor() == backColour_ &&
+        box.hasBorder() == border_ && drawingKey == drawingKey_)
         return;
-    picture_ = box.picture();
+    setPicture(box.picture());
     backColour_ = box.backColor();
     border_ = box.hasBorder();
     drawingKey_ = drawingKey;
     update();
-}
-
-void PictureBoxWidget::pictureArrived(const QString& source)
-{
-    if (picture_.source() == source)
-        update();
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent*)

@@ -130,7 +130,7 @@ Control* SurfaceCanvas::focusedControl(const QWidget* focus) const
     return box ? box : binding().control();
 }
 
-void SurfaceCanvas::pictureArrived(const QString&)
+void SurfaceCanvas::pictureArrived(const RenditionKey&)
 {
     update(); // elements showing it may lie anywhere on the surface
 }

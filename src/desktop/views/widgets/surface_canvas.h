@@ -25,7 +25,7 @@ public:
     Control* elementAt(QPoint pixel, const QWidget* hit) const override;
     QPointF localTwips(const Control& element, QPointF pixel) const override;
     Control* focusedControl(const QWidget* focus) const override;
-    void pictureArrived(const QString& source) override;
+    void pictureArrived(const RenditionKey& key) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
