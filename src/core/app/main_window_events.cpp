@@ -75,6 +75,7 @@ void connectMainWindow(Application& app, MainWindow& main)
     connectArray("m731", [&app](int i) { chooseRemarkMode(app, i); });
     connectArray("shows11", [&app](int i) { chooseDisplaySize(app, i); });
     connectArray("m31", [&app](int i) { chooseSlideshowItem(app, i); });
+    menuItem("m32").onClick = [&app] { openViewer(app); };
     menuItem("m72").onClick = [&app] { openColourWindow(app); };
     menuItem("deteil1").onClick = [&app] { showSettingsDialog(app); };
 }

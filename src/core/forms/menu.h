@@ -32,6 +32,9 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isVisible() const { return visible_; }
+    // The key (key-down code) that clicks the item from anywhere in its window; 0: none.
+    int shortcutKey() const { return shortcutKey_; }
+    void setShortcutKey(int keyCode);
 
     MenuItem* parent() const { return parent_; }
     const std::vector<MenuItem*>& children() const { return children_; }
@@ -52,6 +55,7 @@ private:
     bool checked_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    int shortcutKey_ = 0;
     MenuItem* parent_ = nullptr;
     std::vector<MenuItem*> children_;
 };

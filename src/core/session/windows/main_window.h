@@ -89,6 +89,8 @@ protected:
 private:
     void buildMenu();
     void buildFrames();
+    // A short hint in Japanese on every control the user sees, saying what it does.
+    void giveToolTips();
 
     Application& app_;
 };
