@@ -1,7 +1,10 @@
 // How controls look on screen, checked on the pixels the widgets paint.
 
+#include "form_snapshot.h"
 #include "program_fixture.h"
 #include "views/widgets/text_look.h"
+
+#include "session/windows/main_window.h"
 
 #include "forms/controls.h"
 
@@ -25,6 +28,7 @@ private slots:
     void graphicalButtonsAreFlatInTheirBackColour();
     void textBoxesShowFiveDigitValuesWhole_data();
     void textBoxesShowFiveDigitValuesWhole();
+    void theFolderUnderTheLastNameHeadingShowsWhole();
 };
 
 namespace {
@@ -140,6 +144,36 @@ void ControlLooksTest::textBoxesShowFiveDigitValuesWhole()
     const QFont design = controlFont(text, TwipsScale::of(program.app->mainWindow()));
     QVERIFY(QFontInfo(edit->font()).pixelSize() * 5 >= QFontInfo(design).pixelSize() * 3);
     edit->setStyle(nullptr);
+}
+
+void ControlLooksTest::theFolderUnderTheLastNameHeadingShowsWhole()
+{
+    RunningProgram program;
+    MainWindow& main = program.app->mainWindow();
+    // What 「フォルダー呼出」 shows: a long folder, nothing placed from it yet.
+    main.Label4.setCaption(QStringLiteral("/home/user/写真/二〇二四年/旅行の写真フォルダー"));
+    const QImage shown = snapshotForm(main);
+    const TwipsScale scale = TwipsScale::of(main);
+    const QRect folder = scale.pixelRect(main.Label4.left(), main.Label4.top(), main.Label4.width(),
+                                         main.Label4.height());
+    // Every stretch of the path a tenth of its width long has ink in it: no box lies over
+    // any part of it.
+    const int stretch = folder.width() / 10;
+    for (int left = folder.left(); left + stretch <= folder.right(); left += stretch) {
+        const auto [first, last] =
+            inkColumns(shown, QRect(left, folder.top(), stretch, folder.height()));
+        QVERIFY2(first >= 0, qPrintable(QStringLiteral("no ink at x %1").arg(left)));
+    }
+    // Beside it, where the name of a placed picture goes, the window shows its own colour.
+    const QPoint beside(folder.right() + 20, folder.center().y());
+    QCOMPARE(shown.pixelColor(beside), toQColor(main.backColor()));
+
+    // Once a picture is placed its name follows the folder.
+    main.Label5.setCaption(QStringLiteral("/hills.jpg"));
+    main.keepNameBesideFolder();
+    QCOMPARE(main.Label5.left(), main.Label4.left() + main.Label4.width());
+    main.Label4.setCaption(QStringLiteral("/home"));
+    QCOMPARE(main.Label5.left(), main.Label4.left() + main.Label4.width());
 }
 
 QTEST_MAIN(ControlLooksTest)

@@ -30,6 +30,7 @@ void connectMainWindow(Application& app, MainWindow& main)
     main.on.unload = [&app] { unloadFromMainWindow(app); };
     main.on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
     main.Label2.on.change = [&main] { main.indexn2 = main.Label2.caption(); };
+    main.Label4.on.change = [&main] { main.keepNameBesideFolder(); };
 
     main.Drive1.on.change = [&app] { driveChanged(app); };
     main.Dir1.on.change = [&app] { folderChanged(app); };

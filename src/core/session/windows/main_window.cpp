@@ -340,6 +340,11 @@ void MainWindow::buildMenu()
         menuItem(QString::fromLatin1(name), index).setChecked(true);
 }
 
+void MainWindow::keepNameBesideFolder()
+{
+    Label5.setLeft(Label4.left() + Label4.width());
+}
+
 MenuItem& MainWindow::menuItem(const QString& name, int index) const
 {
     MenuItem* item = findMenu(name, index);
