@@ -107,16 +107,16 @@ void copyShownSheet(Application& app)
 {
     const SheetWindow& sheet = app.sheetWindow();
     const TwipsScale scale = TwipsScale::of(sheet);
-    const QSize size(std::max(1, scale.pixelsX(sheet.clientWidth())),
-                     std::max(1, scale.pixelsY(sheet.clientHeight())));
+    const QSizeF client = sheet.shownClientSize();
+    const QSize size(std::max(1, scale.pixelsX(client.width())),
+                     std::max(1, scale.pixelsY(client.height())));
     QImage shown(size, QImage::Format_RGB32);
     if (shown.isNull())
         return;
     shown.fill(toQColor(sheet.backColor()));
     {
         QPainter painter(&shown);
-        const QRectF visible(-sheet.Picture1.left(), -sheet.Picture1.top(), sheet.clientWidth(),
-                             sheet.clientHeight());
+        const QRectF visible(QPointF(-sheet.Picture1.left(), -sheet.Picture1.top()), client);
         renderSheet(painter, sheet, visible, scale);
     }
     Clipboard& clipboard = app.services().clipboard;

@@ -37,12 +37,13 @@ void scrollSheet(SheetWindow& sheet, int wheelX, int wheelY)
 {
     const ScreenGeometry screen = sheet.services().screen.geometry();
     const PictureBox& picture = sheet.Picture1;
+    const QSizeF shown = sheet.shownClientSize();
     const double left =
         scrolled(picture.left(), wheelX / WheelNotch * NotchPixels * screen.twipsPerPixelX,
-                 std::min(0.0, sheet.clientWidth() - picture.width()));
+                 std::min(0.0, shown.width() - picture.width()));
     const double top =
         scrolled(picture.top(), wheelY / WheelNotch * NotchPixels * screen.twipsPerPixelY,
-                 std::min(0.0, sheet.clientHeight() - picture.height()));
+                 std::min(0.0, shown.height() - picture.height()));
     // The same move as a drop of the drag, so what the window and the album show agree.
     sheet.Picture1.move(left, top);
 }
