@@ -113,8 +113,13 @@ void TextBoxWidget::fitText()
 {
     // Down to three fifths of the size, in steps of a twentieth; text that even that
     // would not show whole (a long name) keeps the font and scrolls.
-    QFont fitted = designFont_;
     const int room = textRoom();
+    if (text() == fittedText_ && designFont_ == fittedDesign_ && room == fittedRoom_)
+        return;
+    fittedText_ = text();
+    fittedDesign_ = designFont_;
+    fittedRoom_ = room;
+    QFont fitted = designFont_;
     for (int twentieths = 20; twentieths >= 12; --twentieths) {
         QFont smaller = designFont_;
         const double factor = twentieths / 20.0;

@@ -53,6 +53,10 @@ private:
     int textRoom() const;
 
     QFont designFont_;
+    // What the font was last fitted to: the text, the state's font and the room.
+    QString fittedText_;
+    QFont fittedDesign_;
+    int fittedRoom_ = -1;
 };
 
 // An editable combo box: typing and picking an item both set its text.
