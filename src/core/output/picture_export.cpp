@@ -25,8 +25,9 @@ void sayHowSavingWent(Application& app, const QString& target, const SaveOutcome
                     QStringLiteral("メッセージ"));
     else if (outcome.saved)
         app.message(target + SavedMessage);
-    else
-        app.message(QStringLiteral("保存フィルの指定が不正です。保存を中止します。"));
+    else // the reason the system gave follows the sentence the user knows
+        app.message(QStringLiteral("保存フィルの指定が不正です。保存を中止します。") +
+                    (outcome.writeProblem.isEmpty() ? QString() : u'\n' + outcome.writeProblem));
 }
 
 // The dialog's waiting text shows, without its button, until its timer hides it.

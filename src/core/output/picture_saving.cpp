@@ -19,8 +19,8 @@ SaveOutcome savePictureFile(Application& app, const std::function<FullResolution
                 return;
             }
             const QByteArray bytes = encodePictureFile(picture.image, target);
-            QString error;
-            outcome.saved = !bytes.isEmpty() && files.writeAtomically(target, bytes, &error);
+            outcome.saved =
+                !bytes.isEmpty() && files.writeAtomically(target, bytes, &outcome.writeProblem);
         });
     return outcome;
 }

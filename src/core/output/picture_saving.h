@@ -16,6 +16,9 @@ struct SaveOutcome
     // Set when the picture itself could not be had (its file no longer decodes); a
     // failed write leaves it empty.
     QString pictureProblem;
+    // Why the file could not be written, for the user; empty when it was, or when the
+    // picture could not be encoded.
+    QString writeProblem;
 };
 
 // Makes the picture with `produce`, encodes it as the name of `path` asks and writes it

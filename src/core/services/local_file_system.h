@@ -1,8 +1,14 @@
 #pragma once
 
+#include "services/file_names.h"
 #include "services/services.h"
 
 namespace tavro {
+
+// What a failed write's system error (errno) means, said for the user, with the system's
+// own words after it (untranslated, whatever the locale, so that a report reads the same
+// everywhere).
+QString describeWriteFailure(int failure);
 
 // The real file system. The working directory is kept here rather than in the
 // process, so that the driver's own relative paths stay put when the program moves.
@@ -24,14 +30,17 @@ public:
     bool canReplace(const QString& path) const override;
     bool makeFolder(const QString& path) override;
     bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) override;
-    std::optional<QStringList> files(const QString& folder,
-                                     const QStringList& patterns) const override;
+    QByteArray systemPath(const QString& path) const override;
+    std::optional<QStringList> files(const QString& folder, const QStringList& patterns,
+                                     UnlistedFiles* unlisted = nullptr) const override;
     std::optional<QStringList> subfolders(const QString& folder) const override;
     QList<Volume> volumes() const override;
 
 private:
     QString current_;
     QString executable_;
+    // Filled as folders are listed, which reading them does not change.
+    mutable SystemNames names_;
 };
 
 } // namespace tavro

@@ -37,6 +37,7 @@ void readFrame(QByteArrayView segment, quint8 marker, JpegStructure& jpeg)
         return;
     jpeg.frameSize = QSize(width, height);
     jpeg.progressive = isProgressiveFrame(marker);
+    jpeg.arithmetic = marker >= 0xC9;
     for (int i = 0; i < count; ++i) {
         const quint8 sampling = byteAt(segment, 6 + 3 * i + 1);
         jpeg.components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
@@ -111,10 +112,14 @@ JpegStructure readJpegStructure(QByteArrayView bytes)
             const qsizetype length = qFromBigEndian<quint16>(bytes.data() + at + 2);
             if (length < 2 || at + 2 + length > size)
                 return jpeg;
-            if (isFrameMarker(marker) && jpeg.frameSize.isEmpty())
+            if (isFrameMarker(marker) && jpeg.frameSize.isEmpty()) {
                 readFrame(bytes.sliced(at + 4, length - 2), marker, jpeg);
-            else if (marker == 0xDA)
-                ++jpeg.scans;
+            } else if (marker == 0xDA) {
+                if (jpeg.scans++ == 0 && length > 2)
+                    jpeg.firstScanComponents = byteAt(bytes, at + 4);
+            } else if (marker == 0xFE || marker == 0xE1 || marker == 0xE2) {
+                jpeg.keptSegmentBytes += length;
+            }
             at += 2 + length;
         }
     }
