@@ -14,6 +14,7 @@ struct JpegStructure
     {
         int horizontalSampling = 1;
         int verticalSampling = 1;
+        int id = 0;
     };
 
     bool complete = false; // every segment whole, up to the end-of-image marker
@@ -25,6 +26,7 @@ struct JpegStructure
     std::vector<Component> components;
     // Bytes of the segments the reader keeps whole: comments, Exif and colour profiles.
     qint64 keptSegmentBytes = 0;
+    qint64 scanWork65ths = 0; // see codedBlocks()
 
     // Whether the decoder must hold every coefficient of the picture until the last
     // scan: progressive files, and sequential ones whose components come in scans of
@@ -39,6 +41,10 @@ struct JpegStructure
     // Blocks the decoder walks over all scans together: its work, however few bytes
     // the scans hold.
     qint64 blockVisits() const;
+    // The same, each scan's blocks weighed by the share of their coefficients it codes
+    // (a scan of every coefficient of every component: each block once), which is what
+    // arithmetic decoding costs, data or not.
+    qint64 codedBlocks() const;
 };
 
 JpegStructure readJpegStructure(QByteArrayView bytes);

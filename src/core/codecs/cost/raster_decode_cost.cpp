@@ -15,9 +15,9 @@ namespace {
 constexpr qint64 BytesPerPixel = 4;
 // Blocks a decoder may walk over all scans: ten scans of a 100-megapixel photo.
 constexpr qint64 MaxJpegBlockVisits = qint64(250) * 1000 * 1000;
-// Arithmetic decoding costs far more a block, and as much where the data has run out:
-// about a second's work, a single scan of a 60-megapixel photo.
-constexpr qint64 MaxArithmeticBlockVisits = qint64(2) * 1000 * 1000;
+// Arithmetic decoding costs far more a coefficient, and as much where the data has run
+// out: about a second's work, a 60-megapixel photo's coefficients.
+constexpr qint64 MaxArithmeticCodedBlocks = qint64(2) * 1000 * 1000;
 // What the reader makes of the segments it keeps whole (comments, Exif, colour
 // profiles), a byte of each held several times over as bytes and text.
 constexpr qint64 KeptSegmentCopies = 7;
@@ -161,7 +161,8 @@ std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView
         return result + BytesPerPixel * pixels(storedSize);
 
     const JpegStructure jpeg = readJpegStructure(bytes);
-    if (jpeg.blockVisits() > (jpeg.arithmetic ? MaxArithmeticBlockVisits : MaxJpegBlockVisits) ||
+    if (jpeg.blockVisits() > MaxJpegBlockVisits ||
+        (jpeg.arithmetic && jpeg.codedBlocks() > MaxArithmeticCodedBlocks) ||
         jpeg.keptSegmentBytes > MaxKeptSegmentBytes)
         return std::nullopt;
     const qint64 coefficients = jpeg.buffersWholePicture() ? jpeg.coefficientBytes() : 0;
