@@ -379,6 +379,9 @@ QList<HostileFile> oddlyNamedPictures()
         {"café.bmp", "a name in Latin-1", picture, QByteArray("caf\xe9.bmp")},
         {"日本の写真.bmp", "a name in Shift_JIS", picture,
          QByteArray("\x93\xfa\x96\x7b\x82\xcc\x8e\xca\x90\x5e.bmp")},
+        // The same name twice, in UTF-8 and in Shift_JIS: only the first can be listed.
+        {"写真.bmp", "a name in UTF-8", picture},
+        {"写真.bmp", "the same name in Shift_JIS", picture, QByteArray("\x8e\xca\x90\x5e.bmp")},
     };
 }
 
