@@ -87,6 +87,9 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     const QByteArray format = reader.format();
     if (!isSupportedFormat(format))
         return {{}, {}, load_error::notAPicture()};
+    // Reading the headers keeps what a JPEG's metadata holds: refused before it is read.
+    if (headersOutOfBounds(format, bytes))
+        return {{}, {}, load_error::tooLarge()};
     if (format == "ico")
         chooseLargestIcon(reader);
 

@@ -9,6 +9,16 @@
 #include <QLocale>
 
 namespace tavro {
+namespace {
+
+QString withThousands(qint64 number)
+{
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::DefaultNumberOptions);
+    return plain.toString(number);
+}
+
+} // namespace
 
 FullResolution fullResolution(Application& app, const Picture& picture)
 {
@@ -25,7 +35,7 @@ FullResolution fullResolution(Application& app, const Picture& picture)
             QStringLiteral("画像が大きすぎます（%1 × %2 画素）。書き出せるのは %3 画素までです。")
                 .arg(picture.naturalSize().width())
                 .arg(picture.naturalSize().height())
-                .arg(QLocale::c().toString(decode_limits::FullPixels))};
+                .arg(withThousands(decode_limits::FullPixels))};
     return {QImage(), QStringLiteral("画像ファイル %1 を読み込めません。").arg(picture.source())};
 }
 

@@ -80,12 +80,7 @@ std::optional<struct stat> statusOf(const QByteArray& systemPath)
     return status;
 }
 
-struct FolderEntry
-{
-    QString name;         // as shown
-    QByteArray path;      // as the system names it
-    bool tooLong = false; // its path is past what the system opens
-};
+using FolderEntry = LocalFileSystem::FolderEntry;
 
 // The entries of a folder whose names `keep` accepts, by their real bytes.
 template <typename Keep>
@@ -226,6 +221,19 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     return false;
 }
 
+QStringList LocalFileSystem::namesOf(const QString& folderPath,
+                                     const std::vector<FolderEntry>& entries) const
+{
+    QStringList names;
+    const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+    for (const FolderEntry& entry : entries) {
+        names_.remember(prefix + entry.name, entry.path);
+        names.append(entry.name);
+    }
+    sortWithoutCase(names);
+    return names;
+}
+
 std::optional<QStringList> LocalFileSystem::files(const QString& folder,
                                                   const QStringList& patterns,
                                                   UnlistedFiles* unlisted) const
@@ -258,14 +266,7 @@ std::optional<QStringList> LocalFileSystem::files(const QString& folder,
         if (lookalikes)
             unlisted->reasons.append(QStringLiteral("ほかのファイルと同じ名前に読めます。"));
     }
-    QStringList names;
-    const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    for (const FolderEntry& entry : *entries) {
-        names_.remember(prefix + entry.name, entry.path);
-        names.append(entry.name);
-    }
-    sortWithoutCase(names);
-    return names;
+    return namesOf(folderPath, *entries);
 }
 
 std::optional<QStringList> LocalFileSystem::subfolders(const QString& folder) const
@@ -280,14 +281,7 @@ std::optional<QStringList> LocalFileSystem::subfolders(const QString& folder) co
     if (!entries)
         return std::nullopt;
     dropLookalikes(*entries);
-    QStringList names;
-    const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    for (const FolderEntry& entry : *entries) {
-        names_.remember(prefix + entry.name, entry.path);
-        names.append(entry.name);
-    }
-    sortWithoutCase(names);
-    return names;
+    return namesOf(folderPath, *entries);
 }
 
 QList<Volume> LocalFileSystem::volumes() const

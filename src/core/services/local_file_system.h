@@ -3,6 +3,8 @@
 #include "services/file_names.h"
 #include "services/services.h"
 
+#include <vector>
+
 namespace tavro {
 
 // What a failed write's system error (errno) means, said for the user, with the system's
@@ -36,7 +38,18 @@ public:
     std::optional<QStringList> subfolders(const QString& folder) const override;
     QList<Volume> volumes() const override;
 
+    // One entry of a folder.
+    struct FolderEntry
+    {
+        QString name;         // as shown
+        QByteArray path;      // as the system names it
+        bool tooLong = false; // its path is past what the system opens
+    };
+
 private:
+    // The entries' names, sorted, their real bytes kept.
+    QStringList namesOf(const QString& folderPath, const std::vector<FolderEntry>& entries) const;
+
     QString current_;
     QString executable_;
     // Filled as folders are listed, which reading them does not change.

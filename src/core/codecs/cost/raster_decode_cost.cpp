@@ -146,6 +146,11 @@ QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize rep
     return reportedSize;
 }
 
+bool headersOutOfBounds(const QByteArray& format, QByteArrayView bytes)
+{
+    return format == "jpeg" && readJpegStructure(bytes).keptSegmentBytes > MaxKeptSegmentBytes;
+}
+
 std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView bytes,
                                         QSize storedSize, QSize decodeSize)
 {
@@ -162,8 +167,7 @@ std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView
 
     const JpegStructure jpeg = readJpegStructure(bytes);
     if (jpeg.blockVisits() > MaxJpegBlockVisits ||
-        (jpeg.arithmetic && jpeg.codedBlocks() > MaxArithmeticCodedBlocks) ||
-        jpeg.keptSegmentBytes > MaxKeptSegmentBytes)
+        (jpeg.arithmetic && jpeg.codedBlocks() > MaxArithmeticCodedBlocks))
         return std::nullopt;
     const qint64 coefficients = jpeg.buffersWholePicture() ? jpeg.coefficientBytes() : 0;
     // Rows of samples the decoder keeps while it works.
