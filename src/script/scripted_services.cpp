@@ -104,12 +104,14 @@ void ScriptedModalHost::runModal(Form& form)
 }
 
 bool ScriptedFileSystem::writeAtomically(const QString& path, const QByteArray& bytes,
-                                         QString* error)
+                                         QString* error, bool* nameAtFault)
 {
     if (refusal_ == 0)
-        return LocalFileSystem::writeAtomically(path, bytes, error);
+        return LocalFileSystem::writeAtomically(path, bytes, error, nameAtFault);
     if (error)
         *error = describeWriteFailure(refusal_);
+    if (nameAtFault)
+        *nameAtFault = isNameFault(refusal_);
     return false;
 }
 

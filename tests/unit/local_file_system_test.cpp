@@ -197,15 +197,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("sizeLimit"); // 0: none
         QTest::addColumn<QString>("reason");   // empty: the write succeeds
+        QTest::addColumn<bool>("nameAtFault");
         const QByteArray settings = QByteArray("\"上余白；720\",\"横間隔；120\"\r\n").repeated(40);
-        QTest::newRow("whole file") << "settings.ini" << settings << qint64(0) << QString();
-        QTest::newRow("empty file") << "settings.ini" << QByteArray() << qint64(0) << QString();
+        QTest::newRow("whole file")
+            << "settings.ini" << settings << qint64(0) << QString() << false;
+        QTest::newRow("empty file")
+            << "settings.ini" << QByteArray() << qint64(0) << QString() << false;
         QTest::newRow("disk full part way")
-            << "settings.ini" << settings << qint64(100) << "ファイルが大きすぎます。";
+            << "settings.ini" << settings << qint64(100) << "ファイルが大きすぎます。" << false;
         QTest::newRow("disk full at once")
-            << "settings.ini" << settings << qint64(1) << "ファイルが大きすぎます。";
+            << "settings.ini" << settings << qint64(1) << "ファイルが大きすぎます。" << false;
         QTest::newRow("no such folder") << "missing/settings.ini" << settings << qint64(0)
-                                        << "保存先のフォルダーがありません。";
+                                        << "保存先のフォルダーがありません。" << true;
+        QTest::newRow("a folder of that name")
+            << "folder.jpg" << settings << qint64(0) << "書き込みに失敗しました。" << true;
     }
 
     void writesAtomically()
@@ -214,20 +219,23 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, sizeLimit);
         QFETCH(QString, reason);
+        QFETCH(bool, nameAtFault);
         const QString path = dir_.filePath(name);
         const bool folderMissing = name.startsWith("missing/");
+        const bool isFolder = QFileInfo(path).isDir();
         const QByteArray before = "old settings";
-        if (!folderMissing)
+        if (!folderMissing && !isFolder)
             write(name, before);
 
         LocalFileSystem files(dir_.path(), dir_.path());
         QString error;
+        bool blamesName = false;
         bool written = false;
         {
             std::optional<FileSizeLimit> limit;
             if (sizeLimit > 0)
                 limit.emplace(rlim_t(sizeLimit));
-            written = files.writeAtomically(name, bytes, &error);
+            written = files.writeAtomically(name, bytes, &error, &blamesName);
         }
         QCOMPARE(written, reason.isEmpty());
         if (written) {
@@ -236,7 +244,9 @@ private slots:
             QVERIFY2(error.startsWith(reason), qPrintable(error));
             // The system's words follow in parentheses; the old file stays whole.
             QVERIFY2(error.endsWith(QStringLiteral("）")), qPrintable(error));
-            QCOMPARE(contents(path), folderMissing ? QByteArray("(missing)") : before);
+            QCOMPARE(blamesName, nameAtFault);
+            if (!isFolder)
+                QCOMPARE(contents(path), folderMissing ? QByteArray("(missing)") : before);
         }
         // No temporary file is left behind.
         QCOMPARE(QDir(dir_.path()).entryList({"settings.ini.*"}, QDir::Files | QDir::Hidden),

@@ -25,7 +25,7 @@ void sayHowSavingWent(Application& app, const QString& target, const SaveOutcome
                     QStringLiteral("メッセージ"));
     else if (outcome.saved)
         app.message(target + SavedMessage);
-    else // the reason the system gave follows the sentence the user knows
+    else // a reason the name has no part in follows the sentence the user knows
         app.message(QStringLiteral("保存フィルの指定が不正です。保存を中止します。") +
                     (outcome.writeProblem.isEmpty() ? QString() : u'\n' + outcome.writeProblem));
 }

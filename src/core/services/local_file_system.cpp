@@ -70,6 +70,21 @@ QString describeWriteFailure(int failure)
     return reason + QStringLiteral("（%1）").arg(QString::fromUtf8(::strerrordesc_np(failure)));
 }
 
+bool isNameFault(int failure)
+{
+    switch (failure) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 std::optional<struct stat> statusOf(const QByteArray& systemPath)
@@ -186,7 +201,8 @@ bool LocalFileSystem::makeFolder(const QString& path)
     return QDir().mkpath(absolute(path));
 }
 
-bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                                      bool* nameAtFault)
 {
     // Unbuffered, so that a full disk fails the write itself: a buffered write only
     // fills memory, and the final flush's failure does not stop the rename.
@@ -194,7 +210,8 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     int failure = 0;
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure = errno != 0 ? errno : EIO;
+        // A folder of that name is refused before the system is asked.
+        failure = errno != 0 ? errno : isDirectory(path) ? EISDIR : EIO;
     } else {
         qsizetype written = 0;
         errno = 0;
@@ -218,6 +235,8 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     file.cancelWriting();
     if (error)
         *error = describeWriteFailure(failure);
+    if (nameAtFault)
+        *nameAtFault = isNameFault(failure);
     return false;
 }
 

@@ -11,6 +11,8 @@ namespace tavro {
 // own words after it (untranslated, whatever the locale, so that a report reads the same
 // everywhere).
 QString describeWriteFailure(int failure);
+// Whether that error is the name's fault rather than the place's.
+bool isNameFault(int failure);
 
 // The real file system. The working directory is kept here rather than in the
 // process, so that the driver's own relative paths stay put when the program moves.
@@ -31,7 +33,8 @@ public:
     std::optional<QByteArray> readAll(const QString& path) const override;
     bool canReplace(const QString& path) const override;
     bool makeFolder(const QString& path) override;
-    bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) override;
+    bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                         bool* nameAtFault = nullptr) override;
     QByteArray systemPath(const QString& path) const override;
     std::optional<QStringList> files(const QString& folder, const QStringList& patterns,
                                      UnlistedFiles* unlisted = nullptr) const override;

@@ -193,8 +193,12 @@ public:
     virtual bool canReplace(const QString& path) const = 0;
     // Creates the folder and those above it that are missing; false when it cannot.
     virtual bool makeFolder(const QString& path) = 0;
-    // Writes the whole file or nothing: a failed write leaves the old file intact.
-    virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
+    // Writes the whole file or nothing: a failed write leaves the old file intact. A
+    // failure says why in `error`, and in `nameAtFault` whether the name was (a folder
+    // that is not there, a folder of that name) rather than the place (a full disk, a
+    // read-only place, a refused permission).
+    virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                                 bool* nameAtFault = nullptr) = 0;
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.
