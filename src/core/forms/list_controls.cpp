@@ -54,6 +54,7 @@ void FileList::setPath(const QString& path)
 
 void FileList::refresh()
 {
+    unlisted_ = {};
     const auto names =
         form().services().files.files(path_, pattern_.split(u';', Qt::SkipEmptyParts), &unlisted_);
     if (!names)
