@@ -72,10 +72,10 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     // Read into memory, never mapped: another program may cut the file short while it
     // is decoded, and a mapped page past the new end would end the program.
     DecodeBudget::Grant reading = budget.acquire(fileBytes);
-    const std::optional<QByteArray> read = readFileBytes(file, fileBytes);
+    std::optional<QByteArray> read = readFileBytes(file, fileBytes);
     if (!read)
         return {{}, {}, load_error::unreadableFile()};
-    QByteArray bytes = *read;
+    QByteArray bytes = std::move(*read);
     if (bytes.size() < fileBytes) // cut short meanwhile
         return {{}, {}, load_error::damagedPicture()};
 
