@@ -1,5 +1,6 @@
 #include "scenario_runner.h"
 
+#include "file_rewriter.h"
 #include "scenario_lexer.h"
 #include "state_query.h"
 
@@ -39,6 +40,7 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
 
 ScenarioRunner::~ScenarioRunner()
 {
+    rewriter_.reset();
     app_.reset();
 }
 

@@ -28,6 +28,8 @@ struct ElementHandle;
 
 namespace tavro::script {
 
+class FileRewriter;
+
 struct ScenarioLine
 {
     int number = 0;
@@ -111,6 +113,7 @@ private:
 
     std::map<QString, std::deque<Block>> modalBlocks_;
     std::deque<Block> pendingEventBlocks_;
+    std::unique_ptr<FileRewriter> rewriter_;
 };
 
 template <class T> T& ScenarioRunner::resolveAs(const QString& reference, const char* kind) const
