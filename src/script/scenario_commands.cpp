@@ -90,11 +90,21 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
                  QDir(r.path(args[0])).filePath(QStringLiteral("tavro/") + SettingsFileName);
              r.app().setSettingsPlaces(places);
          }},
+        // Unsaved collages are kept aside here; without it, nowhere.
+        {"autosave-dir", "PATH", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) { r.app().setAutoSaveFolder(r.path(args[0])); }},
         {"launch", "", 0, 0, Stage::Any,
          [](ScenarioRunner& r, Args) {
              if (r.app().hasLaunched())
                  throw ScenarioError{QStringLiteral("already launched")};
              r.app().launch();
+         }},
+        // The program ends at once, as when its process is killed, and starts again.
+        {"restart", "", 0, 0, event,
+         [](ScenarioRunner& r, Args) {
+             if (r.currentLineIsNested())
+                 throw ScenarioError{QStringLiteral("restart inside a block")};
+             r.restartPending_ = true;
          }},
         // Test hook: the main window's tile count, as if that many tiles had been placed
         // since the last clear (the placement limit is met without 32767 files).
