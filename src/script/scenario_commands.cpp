@@ -13,6 +13,7 @@
 #include "session/windows/sheet_window.h"
 
 #include <QDir>
+#include <QThread>
 #include <QUrl>
 
 #include <limits>
@@ -98,6 +99,15 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
              if (r.app().hasLaunched())
                  throw ScenarioError{QStringLiteral("already launched")};
              r.app().launch();
+         }},
+        // The run waits, as a user may between two steps; a test acts on the process from
+        // outside meanwhile (kills it).
+        {"sleep", "SECONDS", 1, 1, Stage::Any,
+         [](ScenarioRunner& r, Args args) {
+             const double seconds = r.number(args[0]);
+             if (seconds < 0 || seconds > 3600)
+                 throw ScenarioError{QStringLiteral("sleep takes 0 to 3600 seconds")};
+             QThread::msleep(static_cast<unsigned long>(seconds * 1000));
          }},
         // The program ends at once, as when its process is killed, and starts again.
         {"restart", "", 0, 0, event,

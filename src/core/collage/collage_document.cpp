@@ -5,6 +5,7 @@
 #include "session/application.h"
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
+#include "text/fonts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -182,16 +183,26 @@ bool CollageDocument::openFile(const QString& path)
 
 bool CollageDocument::show(const Collage& collage, const QString& file)
 {
+    const auto refuse = [&](const QString& reason) {
+        app_.message(QStringLiteral("組写真 %1 を開けません。\n%2")
+                         .arg(QDir::toNativeSeparators(file), reason));
+        return false;
+    };
+    std::vector<const LabelLook*> looks{&collage.title, &collage.captionTemplate};
+    for (const CollageCaption& caption : collage.captions)
+        looks.push_back(&caption.look);
+    for (const LabelLook* look : looks) {
+        if (!FontCatalog::exists(look->font.name))
+            return refuse(QStringLiteral("書体「%1」がありません。").arg(look->font.name));
+    }
+    // Whatever else the windows refuse puts back what they showed.
     const Collage before = captureCollage(app_);
     try {
         applyCollage(app_, collage);
         return true;
     } catch (const PlatformError& error) {
         applyCollage(app_, before);
-        app_.message(
-            QStringLiteral("組写真 %1 を開けません。\n%2")
-                .arg(QDir::toNativeSeparators(file), QString::fromStdString(error.what())));
-        return false;
+        return refuse(QString::fromStdString(error.what()));
     }
 }
 

@@ -32,6 +32,21 @@ int tick(const Collage& collage, const char* array)
     return found == collage.menuTicks.end() ? -1 : found->second;
 }
 
+// The same collage but for which element lies in front: a click that brings a tile or a
+// caption forward is no step of its own.
+bool differsOnlyInStacking(const Collage& before, const Collage& after)
+{
+    Collage flat = after;
+    flat.titleZ = before.titleZ;
+    if (flat.tiles.size() != before.tiles.size() || flat.captions.size() != before.captions.size())
+        return false;
+    for (size_t i = 0; i < flat.tiles.size(); ++i)
+        flat.tiles[i].z = before.tiles[i].z;
+    for (size_t i = 0; i < flat.captions.size(); ++i)
+        flat.captions[i].z = before.captions[i].z;
+    return flat == before;
+}
+
 } // namespace
 
 QString describeChange(const Collage& before, const Collage& after)
@@ -86,6 +101,11 @@ bool CollageHistory::record(Collage now)
 {
     if (now == current_)
         return false;
+    if (differsOnlyInStacking(current_, now)) {
+        current_ = std::move(now);
+        version_ = nextVersion_++;
+        return false;
+    }
     QString name = describeChange(current_, now);
     undo_.push_back({std::move(current_), version_, std::move(name)});
     if (undo_.size() > MaxSteps)

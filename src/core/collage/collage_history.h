@@ -26,7 +26,9 @@ public:
     void reset(Collage collage, bool saved = true);
     const Collage& current() const { return current_; }
 
-    // The windows now show `now`: a step when it differs from the current collage.
+    // The windows now show `now`: a step when it differs from the current collage other
+    // than in which element lies in front (that is kept, as an unsaved change, with the
+    // step before).
     bool record(Collage now);
 
     bool canUndo() const { return !undo_.empty(); }
