@@ -179,6 +179,7 @@ cp -R "$samples"/. "$scratch/run/" || fail "cannot copy the samples"
 
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state" # autosaves stay in the scratch folder
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$tavro" "$(readlink -f "$scratch")"

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace tavro {
 namespace {
 
@@ -34,6 +38,31 @@ FileChoice collageChoice(FileChoice::Purpose purpose, const QString& title, cons
     choice.patterns = {QStringLiteral("*.") + CollageSuffix};
     choice.folder = folder;
     return choice;
+}
+
+// Encodes each image into its place, on as many threads as there are cores (at most
+// four): encoding a thousand tile pictures one after another would take seconds.
+// Placing lets pending events run: what would replace the tiles under it waits.
+bool placementRunning(const Application& app)
+{
+    return app.isRunning(LongCommand::Placement);
+}
+
+void encodeSideBySide(const std::vector<std::pair<const QImage*, QByteArray*>>& work)
+{
+    std::atomic<size_t> next = 0;
+    const auto encodeNext = [&] {
+        for (size_t i = next++; i < work.size(); i = next++)
+            *work[i].second = encodeTilePicture(*work[i].first);
+    };
+    const size_t helpers = std::min<size_t>(
+        std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1, work.size() / 16);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(encodeNext);
+    encodeNext();
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace
@@ -96,7 +125,7 @@ void CollageDocument::eventEnded()
 
 void CollageDocument::open()
 {
-    if (!askToSaveChanges())
+    if (placementRunning(app_) || !askToSaveChanges())
         return;
     const QString path = app_.services().fileDialogs.chooseFile(
         collageChoice(FileChoice::Purpose::Open, QStringLiteral("組写真を開く"), lastFolder_));
@@ -256,19 +285,25 @@ QByteArray CollageDocument::fileBytes(const QString& folder, const QString& orig
     Collage collage = history_.current();
     for (CollageTile& tile : collage.tiles)
         tile.photo = photoFileOf(tile.picture, folder);
+    // Pictures not saved before are encoded side by side; the rest are kept from before.
     std::unordered_map<qint64, QByteArray> used;
-    const QByteArray bytes = writeCollage(
-        collage,
-        [&](const QImage& image) {
-            const qint64 key = image.cacheKey();
-            auto found = encoded_.find(key);
-            QByteArray encoded = found != encoded_.end() ? found->second : encodeTilePicture(image);
-            used[key] = encoded;
-            return encoded;
-        },
-        origin);
+    std::vector<std::pair<const QImage*, QByteArray*>> toEncode;
+    for (const CollageTile& tile : collage.tiles) {
+        if (tile.picture.isNull())
+            continue;
+        const QImage& image = tile.picture.image();
+        auto [entry, added] = used.try_emplace(image.cacheKey());
+        if (!added)
+            continue;
+        if (auto known = encoded_.find(image.cacheKey()); known != encoded_.end())
+            entry->second = known->second;
+        else
+            toEncode.emplace_back(&image, &entry->second);
+    }
+    encodeSideBySide(toEncode);
     encoded_ = std::move(used);
-    return bytes;
+    return writeCollage(
+        collage, [&](const QImage& image) { return encoded_.at(image.cacheKey()); }, origin);
 }
 
 PhotoFile CollageDocument::photoFileOf(const Picture& picture, const QString& folder) const
@@ -306,7 +341,7 @@ bool CollageDocument::askToSaveChanges()
 
 void CollageDocument::undo()
 {
-    if (!history_.canUndo())
+    if (placementRunning(app_) || !history_.canUndo())
         return;
     applyCollage(app_, history_.undo());
     seenChanges_ = app_.changeCount();
@@ -316,7 +351,7 @@ void CollageDocument::undo()
 
 void CollageDocument::redo()
 {
-    if (!history_.canRedo())
+    if (placementRunning(app_) || !history_.canRedo())
         return;
     applyCollage(app_, history_.redo());
     seenChanges_ = app_.changeCount();

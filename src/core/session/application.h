@@ -111,6 +111,8 @@ public:
     // Runs `command` unless it is running already (pending events let the user start it
     // again); says whether it ran.
     bool runExclusive(LongCommand command, const std::function<void()>& run);
+    // Whether a long command is running (and lets pending events run meanwhile).
+    bool isRunning(LongCommand command) const { return running_.count(command) != 0; }
 
     // Raw mouse and key input from the views or the driver becomes events here.
     GestureComposer& gestures() override { return gestures_; }
