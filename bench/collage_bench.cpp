@@ -1,7 +1,7 @@
 // Collage benchmark, one step of it a process so that each peak memory is its own:
 //   collage_bench place CORPUS FILE    places the corpus 18 times over (1,008 tiles),
-//                                      saves the collage as FILE (twice), then clears the
-//                                      sheet and takes the clearing back and repeats it
+//                                      clears the sheet, takes the clearing back and
+//                                      repeats it, then saves the collage as FILE (twice)
 //   collage_bench open CORPUS FILE     opens FILE (the photos where they were or gone)
 // Each prints its times in milliseconds and the peak memory.
 
@@ -80,16 +80,23 @@ int main(int argc, char* argv[])
             QStringLiteral("select Form1.File1 %1\nclick Form1.Command7\n").arg(indexes.join(u' '));
     const double place = timed(runner, placing);
     const long placedPeak = peakMegabytes();
+    const double clear = timed(runner, QStringLiteral("click Form1.Command9\n"));
+    const MainWindow& main = runner.application().mainWindow();
+    const int cleared = main.maxid;
+    const double undo = timed(runner, QStringLiteral("click Form1.undo1\n"));
+    const int undone = main.maxid;
+    const double redo = timed(runner, QStringLiteral("click Form1.redo1\n"));
+    const int redone = main.maxid;
+    const long undonePeak = peakMegabytes();
+    timed(runner, QStringLiteral("click Form1.undo1\n")); // the tiles back, to be saved
     const QString save = QStringLiteral("pick-file \"%1\"\nclick Form1.saveas1\n").arg(file);
     const double firstSave = timed(runner, save);
     const double secondSave = timed(runner, save);
-    const double clear = timed(runner, QStringLiteral("click Form1.Command9\n"));
-    const double undo = timed(runner, QStringLiteral("click Form1.undo1\n"));
-    const double redo = timed(runner, QStringLiteral("click Form1.redo1\n"));
     std::printf("place: %.0f ms, %d tiles, peak %ld MB\n", place, files * 18, placedPeak);
-    std::printf("save: %.0f ms first, %.0f ms again, %lld bytes\n", firstSave, secondSave,
-                static_cast<long long>(QFileInfo(file).size()));
-    std::printf("clear: %.0f ms, undo %.0f ms, redo %.0f ms, peak %ld MB\n", clear, undo, redo,
-                peakMegabytes());
+    std::printf("save: %.0f ms first, %.0f ms again, %lld bytes, peak %ld MB\n", firstSave,
+                secondSave, static_cast<long long>(QFileInfo(file).size()), peakMegabytes());
+    std::printf("clear: %.1f ms (maxid %d), undo %.1f ms (maxid %d), redo %.1f ms (maxid %d), "
+                "peak %ld MB\n",
+                clear, cleared, undo, undone, redo, redone, undonePeak);
     return 0;
 }
