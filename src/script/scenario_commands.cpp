@@ -91,6 +91,9 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
                  QDir(r.path(args[0])).filePath(QStringLiteral("tavro/") + SettingsFileName);
              r.app().setSettingsPlaces(places);
          }},
+        // As `tavro FILE.tavro`: the collage opens at start-up.
+        {"start-collage", "FILE", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) { r.app().setStartCollage(r.path(args[0])); }},
         // Unsaved collages are kept aside here; without it, nowhere.
         {"autosave-dir", "PATH", 1, 1, setup,
          [](ScenarioRunner& r, Args args) { r.app().setAutoSaveFolder(r.path(args[0])); }},
