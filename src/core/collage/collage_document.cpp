@@ -100,8 +100,10 @@ void CollageDocument::startUp()
 
 void CollageDocument::closing()
 {
-    if (!started_)
+    // Closing one window closes the others: the collage is kept aside once.
+    if (!started_ || closed_)
         return;
+    closed_ = true;
     stopAutoSave();
     if (history_.isModified())
         autoSaveTick();

@@ -59,6 +59,7 @@ private:
     Application& app_;
     CollageHistory history_;
     bool started_ = false;
+    bool closed_ = false;
     quint64 seenChanges_ = 0;
     QString path_;
     QString lastFolder_;
