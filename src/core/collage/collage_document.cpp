@@ -1,6 +1,7 @@
 #include "collage_document.h"
 
 #include "collage/collage_windows.h"
+#include "collage/side_by_side.h"
 #include "forms/gesture_composer.h"
 #include "session/application.h"
 #include "session/windows/main_window.h"
@@ -10,10 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace tavro {
 namespace {
@@ -40,29 +37,10 @@ FileChoice collageChoice(FileChoice::Purpose purpose, const QString& title, cons
     return choice;
 }
 
-// Encodes each image into its place, on as many threads as there are cores (at most
-// four): encoding a thousand tile pictures one after another would take seconds.
 // Placing lets pending events run: what would replace the tiles under it waits.
 bool placementRunning(const Application& app)
 {
     return app.isRunning(LongCommand::Placement);
-}
-
-void encodeSideBySide(const std::vector<std::pair<const QImage*, QByteArray*>>& work)
-{
-    std::atomic<size_t> next = 0;
-    const auto encodeNext = [&] {
-        for (size_t i = next++; i < work.size(); i = next++)
-            *work[i].second = encodeTilePicture(*work[i].first);
-    };
-    const size_t helpers = std::min<size_t>(
-        std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1, work.size() / 16);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(encodeNext);
-    encodeNext();
-    for (std::thread& thread : threads)
-        thread.join();
 }
 
 } // namespace
@@ -302,7 +280,8 @@ QByteArray CollageDocument::fileBytes(const QString& folder, const QString& orig
         else
             toEncode.emplace_back(&image, &entry->second);
     }
-    encodeSideBySide(toEncode);
+    runSideBySide(toEncode.size(),
+                  [&](size_t i) { *toEncode[i].second = encodeTilePicture(*toEncode[i].first); });
     encoded_ = std::move(used);
     return writeCollage(
         collage, [&](const QImage& image) { return encoded_.at(image.cacheKey()); }, origin);

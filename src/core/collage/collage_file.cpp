@@ -1,5 +1,7 @@
 #include "collage_file.h"
 
+#include "collage/side_by_side.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QJsonArray>
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace tavro {
 namespace {
@@ -196,6 +199,29 @@ QImage decodeStored(const QByteArray& bytes, const CollageLimits& limits)
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
 {
     return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// Each tile's stored picture decoded side by side, each kept as its picture at once (the
+// decoder's wider pixels go with it); the first tile's failure is the one told.
+void decodePictures(ReadCollage& read, const CollageLimits& limits)
+{
+    std::vector<CollageTile>& tiles = read.collage.tiles;
+    std::vector<std::optional<QString>> failures(tiles.size());
+    runSideBySide(tiles.size(), [&](size_t i) {
+        if (read.storedBytes[i].isEmpty())
+            return;
+        try {
+            tiles[i].picture =
+                Picture::fromFile(decodeStored(read.storedBytes[i], limits),
+                                  tiles[i].photo.naturalSize, tiles[i].photo.absolutePath);
+        } catch (const CollageFileError& error) {
+            failures[i] = error.reason();
+        }
+    });
+    for (const std::optional<QString>& failure : failures) {
+        if (failure)
+            throw CollageFileError(*failure);
+    }
 }
 
 template <class Entry> void checkAscending(const std::vector<Entry>& entries, const char* what)
@@ -391,8 +417,6 @@ ReadCollage readCollage(const QByteArray& bytes, const CollageLimits& limits)
             if (tile.photo.naturalSize.isEmpty())
                 throw CollageFileError(QStringLiteral("写真の大きさがありません。"));
             pictureBytes = stored[picture];
-            tile.picture = Picture::fromFile(decodeStored(pictureBytes, limits),
-                                             tile.photo.naturalSize, tile.photo.absolutePath);
         }
         collage.tiles.push_back(std::move(tile));
         result.storedBytes.push_back(std::move(pictureBytes));
@@ -443,6 +467,8 @@ ReadCollage readCollage(const QByteArray& bytes, const CollageLimits& limits)
                                  collage.captions.empty() ? 0 : collage.captions.back().number);
     if (collage.maxid < highest)
         throw CollageFileError(QStringLiteral("写真の番号が最大番号を超えています。"));
+    // The costly part last, once everything else is known to be sound.
+    decodePictures(result, limits);
     return result;
 }
 
