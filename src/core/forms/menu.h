@@ -34,8 +34,11 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isVisible() const { return visible_; }
-    // Key sequences that click the item from anywhere in the program, in the portable
-    // text form ("Ctrl+Shift+S").
+    // The key (key-down code) that clicks the item from anywhere in its window; 0: none.
+    int shortcutKey() const { return shortcutKey_; }
+    void setShortcutKey(int keyCode);
+    // Key sequences with modifiers that click the item from any window of the program, in
+    // the portable text form ("Ctrl+Shift+S"); the platform's menu takes them.
     const QStringList& shortcuts() const { return shortcuts_; }
     void setShortcuts(QStringList shortcuts) { shortcuts_ = std::move(shortcuts); }
 
@@ -58,6 +61,7 @@ private:
     bool checked_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    int shortcutKey_ = 0;
     QStringList shortcuts_;
     MenuItem* parent_ = nullptr;
     std::vector<MenuItem*> children_;
