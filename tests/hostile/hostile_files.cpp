@@ -187,6 +187,32 @@ QByteArray gifDeclaringScreen(int width, int height)
            QByteArray("\x00\x02\x02\x44\x01\x00;", 7);
 }
 
+// A small lossy WebP wrapped in an extended header declaring a canvas of the size given.
+QByteArray webpDeclaring(int width, int height)
+{
+    const QByteArray inner = encode(colourNoise(4), "webp").mid(12);
+    const QByteArray extended = QByteArray("VP8X") + le32(10) + QByteArray(4, '\0') +
+                                le32(quint32(width - 1)).left(3) +
+                                le32(quint32(height - 1)).left(3);
+    return QByteArray("RIFF") + le32(quint32(4 + extended.size() + inner.size())) + "WEBP" +
+           extended + inner;
+}
+
+// A little-endian TIFF of 8-bit grey declaring the size given, with one row of data.
+QByteArray tiffDeclaring(int width, int height)
+{
+    const auto entry = [](int tag, int type, quint32 value) {
+        return le16(tag) + le16(type) + le32(1) +
+               (type == 3 ? le16(int(value)) + le16(0) : le32(value));
+    };
+    const quint32 data = 8 + 2 + 9 * 12 + 4;
+    const QByteArray directory =
+        le16(9) + entry(256, 4, quint32(width)) + entry(257, 4, quint32(height)) +
+        entry(258, 3, 8) + entry(259, 3, 1) + entry(262, 3, 1) + entry(273, 4, data) +
+        entry(277, 3, 1) + entry(278, 4, quint32(height)) + entry(279, 4, 64) + le32(0);
+    return QByteArray("II*\0", 4) + le32(8) + directory + QByteArray(64, '\x80');
+}
+
 // Run-length bitmap data that ends at once: every pixel is declared, none is stored.
 QByteArray emptyRunLengthDib(int width, int height)
 {
@@ -278,6 +304,14 @@ QList<HostileFile> hostileFiles()
          withFrameSize(progressiveJpeg, 16384, 16384)},
         {"jpeg-progressive-3000-scans.jpg", "one scan repeated 3000 times over 4096 x 4096",
          repeatedFirstScan(withFrameSize(progressiveJpeg, 4096, 4096), 3000)},
+        {"png-20000x10000.png", "one row of a PNG declaring 200 megapixels",
+         pngDeclaring(20000, 10000)},
+        {"png-16-bit-grey-6500.png", "a flat 16-bit PNG of 42 megapixels, 8 bytes a pixel",
+         flatPng(6500, 6500, 16, 0)},
+        {"tiff-30000x8000.tif", "one row of a TIFF declaring 240 megapixels",
+         tiffDeclaring(30000, 8000)},
+        {"webp-16384x16384.webp", "a 4 x 4 WebP on a canvas of 268 megapixels",
+         webpDeclaring(16384, 16384)},
         {"wmf-copy-beyond-bitmap.wmf", "a 1 x 1 bitmap copied from a 32767 x 32767 source",
          wmfDrawing(stretchDib(oneByOneDib(), 32767, 32767))},
         {"wmf-mirrored-copy-beyond-bitmap.wmf", "the same, mirrored both ways",
@@ -335,6 +369,9 @@ QList<HostileFile> smallPictures()
         {"run-length.bmp", "8-bit run-length BMP",
          bmpFile(dibHeader(8, 2, 8, 1, 2) + QByteArray("\0\0\0\0\xff\xff\xff\0", 8) + runs)},
         {"icon.ico", "icon", encode(colours, "ico")},
+        {"colours.png", "PNG", encode(colours, "png")},
+        {"colours.webp", "lossy WebP", encode(colours, "webp")},
+        {"colours.tif", "TIFF", encode(colours, "tiff")},
         // One of each kind the loader charges apart, small enough to mutate.
         {"top-down.bmp", "24-bit BMP stored top row first",
          bmpFile(dibHeader(2, -2, 24) + QByteArray(8, '\0') +

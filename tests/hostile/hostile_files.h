@@ -21,7 +21,8 @@ struct HostileFile
 QList<HostileFile> hostileFiles();
 
 // Small well-formed pictures of every raster form the loader reads (baseline and
-// progressive JPEG, BMP of several depths and run-length, icon): seeds for the fuzzers.
+// progressive JPEG, BMP of several depths and run-length, icon, PNG, WebP, TIFF): seeds
+// for the fuzzers.
 QList<HostileFile> smallPictures();
 
 // Six photo-like JPEGs of 12 megapixels, for files that change while they are read.

@@ -4,6 +4,7 @@
 #include "output/picture_file_format.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QTest>
 #include <QtEndian>
@@ -105,7 +106,11 @@ void PictureFileFormatTest::nameChoosesTheFormat()
     QCOMPARE(QImage::fromData(file).size(), QSize(6, 4));
     QBuffer buffer;
     buffer.setData(file);
-    QCOMPARE(QImageReader(&buffer).format(), format);
+    QImageReader reader(&buffer);
+    QCOMPARE(reader.format(), format);
+    // A PNG or JPEG says its colours are sRGB, even when the picture did not.
+    if (format != "bmp")
+        QCOMPARE(reader.read().colorSpace(), QColorSpace(QColorSpace::SRgb));
 }
 
 void PictureFileFormatTest::transparencyGoesOnWhite_data()

@@ -6,6 +6,7 @@
 #include "without_blocking.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
@@ -122,6 +123,25 @@ QByteArray alongLongSide(const QImage& image)
     return colours;
 }
 
+// A picture whose colours are Display P3: pure red on the left, a soft green on the
+// right, which sRGB shows differently enough that a missed conversion is seen.
+QImage displayP3Halves(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    QPainter(&image).fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(),
+                              QColor(60, 200, 60));
+    image.setColorSpace(QColorSpace::DisplayP3);
+    return image;
+}
+
+// How far apart two colours are, in the largest channel difference.
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::max(
+        {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+}
+
 // The loader with the file system it takes relative paths by, working in `folder`.
 struct LoaderUnderTest
 {
@@ -182,6 +202,10 @@ private slots:
             topDown += upright.mid(pixels + row * stride, stride);
         write("top-down.bmp", topDown);
         write("halves.ico", encode(halves(QSize(48, 32)), "ico"));
+        write("halves.png", encode(halves(QSize(120, 80)), "png"));
+        write("halves.webp", encode(halves(QSize(120, 80)), "webp"));
+        write("halves.tif", encode(halves(QSize(120, 80)), "tiff"));
+        write("HALVES.TIFF", encode(halves(QSize(120, 80)), "tiff"));
         write("large.jpg", encode(halves(QSize(1600, 1200)), "jpeg"));
         write("large.bmp", encode(halves(QSize(1600, 1200)), "bmp"));
     }
@@ -210,6 +234,11 @@ private slots:
             << QImage::Format_ARGB32_Premultiplied;
         QTest::newRow("gif") << "@halves.gif" << QSize(24, 16) << QByteArray("RB")
                              << QImage::Format_RGB888;
+        QTest::newRow("png") << "halves.png" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("webp") << "halves.webp" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("tiff") << "halves.tif" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("tiff, upper-case name")
+            << "HALVES.TIFF" << size << QByteArray("RB") << QImage::Format_RGB888;
         QTest::newRow("gif with transparency")
             << "@halves-transparent.gif" << QSize(24, 16) << QByteArray("RB")
             << QImage::Format_ARGB32_Premultiplied;
@@ -307,6 +336,56 @@ private slots:
         QCOMPARE(picture.isFullResolution(), decoded == natural);
     }
 
+    void embeddedProfileBecomesSrgb_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("decoded");
+        const struct
+        {
+            const char* name;
+            QSize displaySize;
+            QSize decoded;
+        } uses[] = {{"tile", QSize(40, 30), QSize(40, 30)},
+                    {"viewer", QSize(200, 150), QSize(200, 150)},
+                    {"export", QSize(), QSize(320, 240)}};
+        for (const QByteArray& format :
+             {QByteArray("jpeg"), QByteArray("png"), QByteArray("webp"), QByteArray("tiff")}) {
+            for (const auto& use : uses)
+                QTest::addRow("%s %s", format.constData(), use.name)
+                    << format << use.displaySize << use.decoded;
+        }
+    }
+
+    void embeddedProfileBecomesSrgb()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, decoded);
+        const QImage source = displayP3Halves(QSize(320, 240));
+        const QString file = write("p3." + format, encode(source, format));
+        LoaderUnderTest under;
+        const QImage image = expectPicture(under.loader.load(file, displaySize)).image();
+        QCOMPARE(image.size(), decoded);
+        QCOMPARE(image.colorSpace(), QColorSpace(QColorSpace::SRgb));
+
+        const QColorTransform toSrgb =
+            QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb);
+        const int tolerance = 6; // what lossy compression and scaling leave
+        for (const double fx : {0.25, 0.75}) {
+            const QRgb stored = source.pixel(int(fx * source.width()), 120);
+            const QRgb expected = toSrgb.map(stored);
+            const QRgb shown = image.pixel(int(fx * image.width()), image.height() / 2);
+            QVERIFY2(colourDistance(shown, expected) <= tolerance,
+                     qPrintable(QStringLiteral("at %1: %2 for %3")
+                                    .arg(fx)
+                                    .arg(shown, 8, 16)
+                                    .arg(expected, 8, 16)));
+            if (fx > 0.5) // the green moves: the file's numbers alone would not pass
+                QVERIFY(colourDistance(stored, expected) > 3 * tolerance);
+        }
+    }
+
     void photoBeyondQtDefaultAllocationLimit()
     {
         // 9000 x 6000 decodes to over 200 MB, past the 128 MB Qt allows by default.
@@ -348,8 +427,9 @@ private slots:
         QTest::newRow("empty") << "empty.jpg" << QByteArray("") << load_error::notAPicture();
         QTest::newRow("text named jpg")
             << "notes.jpg" << QByteArray("これは画像ではありません\n") << load_error::notAPicture();
-        QTest::newRow("png is not offered")
-            << "halves.png" << encode(halves(QSize(8, 8)), "png") << load_error::notAPicture();
+        const QByteArray png = encode(halves(QSize(120, 80)), "png");
+        QTest::newRow("truncated png")
+            << "cut.png" << png.left(png.size() / 2) << load_error::damagedPicture();
         QTest::newRow("zero width bmp") << "zero.bmp" << zeroWidthBmp << load_error::notAPicture();
         QTest::newRow("truncated jpeg")
             << "cut.jpg" << jpeg.left(jpeg.size() * 6 / 10) << load_error::damagedPicture();
@@ -410,6 +490,12 @@ private slots:
             << "jpeg-one-component-scan-16384.jpg" << load_error::tooLarge();
         QTest::newRow("arithmetic-coded jpeg of 16384 x 16384")
             << "jpeg-arithmetic-16384.jpg" << load_error::tooLarge();
+        QTest::newRow("png of 20000 x 10000") << "png-20000x10000.png" << load_error::tooLarge();
+        QTest::newRow("png of 16-bit samples")
+            << "png-16-bit-grey-6500.png" << load_error::tooLarge();
+        QTest::newRow("tiff of 30000 x 8000") << "tiff-30000x8000.tif" << load_error::tooLarge();
+        QTest::newRow("webp canvas of 16384 x 16384")
+            << "webp-16384x16384.webp" << load_error::tooLarge();
         QTest::newRow("jpeg of 17 MB of comments")
             << "jpeg-comments-17mb.jpg" << load_error::tooLarge();
         QTest::newRow("icon png with compressed text chunks")

@@ -40,6 +40,11 @@ inline QString tooLarge()
 {
     return QStringLiteral("画像が大きすぎます。");
 }
+// `type` is the file type whose decoder the system lacks, `package` what brings it.
+inline QString decoderMissing(const QString& type, const QString& package)
+{
+    return QStringLiteral("%1 の画像を読む部品（%2）が入っていません。").arg(type, package);
+}
 inline QString tooComplex()
 {
     return QStringLiteral("画像が複雑すぎて描けません。");

@@ -2,6 +2,7 @@
 
 #include "codecs/cost/raster_decode_cost.h"
 #include "codecs/picture_file_integrity.h"
+#include "codecs/srgb_conversion.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -14,7 +15,21 @@ namespace {
 
 bool isSupportedFormat(const QByteArray& format)
 {
-    return format == "jpeg" || format == "bmp" || format == "ico" || format == "gif";
+    return format == "jpeg" || format == "bmp" || format == "ico" || format == "gif" ||
+           format == "png" || format == "webp" || format == "tiff";
+}
+
+// The type of a file whose content Qt's plugins would read, when the plugin is not
+// installed: a file of that type is then told apart from one that is no picture.
+QString typeWithoutDecoder(QByteArrayView bytes)
+{
+    if (bytes.size() >= 12 && bytes.first(4) == QByteArrayView("RIFF") &&
+        bytes.sliced(8, 4) == QByteArrayView("WEBP"))
+        return QStringLiteral("WebP");
+    if (bytes.size() >= 4 && (bytes.first(4) == QByteArrayView("II*\0", 4) ||
+                              bytes.first(4) == QByteArrayView("MM\0*", 4)))
+        return QStringLiteral("TIFF");
+    return QString();
 }
 
 // An icon file holds several sizes; the largest is the picture.
@@ -85,6 +100,11 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
     const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        const QString type = typeWithoutDecoder(bytes);
+        if (!type.isEmpty())
+            return {{}, {}, load_error::decoderMissing(type, "qt6-image-formats-plugins")};
+    }
     if (!isSupportedFormat(format))
         return {{}, {}, load_error::notAPicture()};
     // Reading the headers keeps what a JPEG's metadata holds: refused before it is read.
@@ -125,6 +145,9 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     QImage image = reader.read();
     if (image.isNull())
         return {{}, naturalSize, load_error::damagedPicture()};
+    // Within the grant, which counts a second copy of the decoded picture: the reader's
+    // own buffers are gone by now.
+    convertToSrgb(image);
     return {std::move(image), naturalSize, {}};
 }
 

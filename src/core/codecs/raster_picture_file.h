@@ -10,9 +10,9 @@ namespace tavro {
 // The largest raster picture file read: refused beyond it before anything is read.
 inline constexpr qint64 kMaxRasterFileBytes = qint64(128) << 20;
 
-// Loads the JPEG, BMP, ICO or GIF file open in `file` (format told by its content,
-// named `path` for the picture and its messages) decoded just large enough to cover
-// `displaySize`, upright. Refused from its headers when decoding it would cost more
+// Loads the JPEG, BMP, ICO, GIF, PNG, WebP or TIFF file open in `file` (format told by
+// its content, named `path` for the picture and its messages; an animation's first
+// frame) decoded just large enough to cover `displaySize`, upright, in sRGB. Refused from its headers when decoding it would cost more
 // than a decode of that size may; the decode runs within `budget`.
 PictureLoadResult loadRasterPicture(QFile& file, const QString& path, QSize displaySize,
                                     DecodeBudget& budget);

@@ -1,5 +1,7 @@
 #include "picture_file_format.h"
 
+#include "codecs/srgb_conversion.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -114,10 +116,11 @@ bool namesCompressedFile(const QString& name)
 QByteArray encodePictureFile(const QImage& image, const QString& name)
 {
     const QString suffix = QFileInfo(name).suffix().toLower();
+    // Every picture is sRGB once decoded; the file says so where its format can.
     if (suffix == u"png")
-        return encodeWithWriter(opaqueOnWhite(image), "png");
+        return encodeWithWriter(markedAsSrgb(opaqueOnWhite(image)), "png");
     if (suffix == u"jpg" || suffix == u"jpeg")
-        return encodeWithWriter(opaqueOnWhite(image), "jpeg");
+        return encodeWithWriter(markedAsSrgb(opaqueOnWhite(image)), "jpeg");
     return encodeBmp24(image);
 }
 

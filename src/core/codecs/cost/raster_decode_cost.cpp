@@ -1,6 +1,7 @@
 #include "raster_decode_cost.h"
 
 #include "base/checked_math.h"
+#include "codecs/cost/declared_picture.h"
 #include "codecs/cost/jpeg_structure.h"
 
 #include <QtEndian>
@@ -28,9 +29,9 @@ constexpr qint64 MaxKeptSegmentBytes = qint64(16) << 20;
 // gives back at most 1032 bytes a byte).
 constexpr qint64 TextCopies = 5;
 constexpr qint64 MostInflation = 1032;
-// However small the picture, its text may hold no more than this: an icon is no
+// However small the picture, its text may hold no more than this: a picture is no
 // document.
-constexpr qint64 MaxIconTextBytes = qint64(64) << 20;
+constexpr qint64 MaxPngTextBytes = qint64(64) << 20;
 // Past any budget; sums of the file's own numbers stop here rather than wrap.
 constexpr qint64 Unaffordable = qint64(1) << 50;
 
@@ -77,9 +78,9 @@ QSize largestIconImage(QByteArrayView bytes)
     return largest;
 }
 
-// What decoding one PNG of an icon holds: its pixels, their conversion, its text;
-// nothing when its text alone is past what an icon may hold.
-std::optional<qint64> iconPngBytes(QByteArrayView png)
+// What decoding a PNG (alone or in an icon) holds: its pixels, their conversion, its
+// text; nothing when its text alone is past what a picture may hold.
+std::optional<qint64> pngBytes(QByteArrayView png)
 {
     const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(png.data() + at); };
     qint64 pixelBytes = 0;
@@ -100,7 +101,7 @@ std::optional<qint64> iconPngBytes(QByteArrayView png)
         }
         at += 12 + length;
     }
-    if (textBytes > MaxIconTextBytes)
+    if (textBytes > MaxPngTextBytes)
         return std::nullopt;
     return std::min(pixelBytes + textBytes, Unaffordable);
 }
@@ -118,13 +119,23 @@ std::optional<qint64> iconPngsBytes(QByteArrayView bytes)
         if (at < 0 || at + 8 > bytes.size() ||
             bytes.sliced(at, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
             continue;
-        const auto png =
-            iconPngBytes(bytes.sliced(at, std::min<qsizetype>(length, bytes.size() - at)));
+        const auto png = pngBytes(bytes.sliced(at, std::min<qsizetype>(length, bytes.size() - at)));
         if (!png)
             return std::nullopt;
         total = std::min(total + *png, Unaffordable);
     }
     return total;
+}
+
+std::optional<DeclaredPicture> declaredPicture(const QByteArray& format, QByteArrayView bytes)
+{
+    if (format == "png")
+        return readPngHeader(bytes);
+    if (format == "webp")
+        return readWebpHeader(bytes);
+    if (format == "tiff")
+        return readTiffHeader(bytes);
+    return std::nullopt;
 }
 
 } // namespace
@@ -143,6 +154,8 @@ QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize rep
     }
     if (format == "ico")
         return reportedSize.expandedTo(largestIconImage(bytes));
+    if (const auto declared = declaredPicture(format, bytes))
+        return reportedSize.expandedTo(declared->size);
     return reportedSize;
 }
 
@@ -161,6 +174,20 @@ std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView
         if (!pngs)
             return std::nullopt;
         return result + BytesPerPixel * pixels(storedSize) + *pngs;
+    }
+    if (format == "png") {
+        const auto png = pngBytes(bytes);
+        if (!png)
+            return std::nullopt;
+        return result + *png;
+    }
+    if (const auto declared = declaredPicture(format, bytes)) {
+        // A WebP decoder holds the file's bytes whole, and an animation's canvas beside
+        // its first frame.
+        const qint64 picture = cappedMul(declared->bytesPerPixel, pixels(storedSize));
+        if (format == "webp")
+            return result + (declared->animated ? 2 : 1) * picture + bytes.size();
+        return result + picture;
     }
     if (format != "jpeg")
         return result + BytesPerPixel * pixels(storedSize);

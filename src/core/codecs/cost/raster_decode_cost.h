@@ -8,17 +8,19 @@
 
 namespace tavro {
 
-// What decoding a JPEG, BMP, ICO or GIF file at `decodeSize` (stored orientation)
-// costs at its peak, in bytes, from its headers alone. A JPEG is decoded at a fraction
+// What decoding a JPEG, BMP, ICO, GIF, PNG, WebP or TIFF file at `decodeSize` (stored
+// orientation) costs at its peak, in bytes, from its headers alone. A JPEG is decoded at a fraction
 // of its size in the DCT domain, but a progressive one holds every coefficient of the
 // whole picture first; the other formats always decode the whole picture and scale it
-// afterwards; an icon's PNGs count their samples' depth and their text. Nothing when
+// afterwards; PNGs (an icon's too) and TIFFs count their samples' depth, PNGs their
+// text, a WebP the copy of the file its decoder holds. Nothing when
 // the work itself is out of bounds (a JPEG of so many scans over so many blocks, or
 // arithmetic-coded over so many, that decoding it would take minutes, however few
-// bytes it has) or an icon holds far more text than an icon does.
+// bytes it has) or a PNG holds far more text than a picture does.
 // The size a decoder turns the file's first image into, which for a GIF is its whole
-// logical screen, however small the frame that Qt reports as the image's size, and for
-// an icon may be that of a PNG inside it, whatever its directory says; a bitmap stored
+// logical screen, however small the frame that Qt reports as the image's size, for
+// an icon may be that of a PNG inside it, whatever its directory says, and for a PNG,
+// WebP or TIFF is at least what its header declares; a bitmap stored
 // top row first counts its height as positive.
 QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize reportedSize);
 

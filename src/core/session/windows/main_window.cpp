@@ -3,6 +3,7 @@
 #include "pictures/builtin_pictures.h"
 #include "session/application.h"
 #include "session/window_keys.h"
+#include "session/windows/picture_file_pattern.h"
 
 namespace tavro {
 namespace {
@@ -99,7 +100,7 @@ MainWindow::MainWindow(Application& app)
     Check2.setFont(Gothic9);
     place(File1, 120, 3300, 2895, 3015);
     File1.setBackColor(LightCyan);
-    File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf"));
+    File1.setPattern(pictureFilePattern());
 
     design(Label3, QStringLiteral("最終表示ファイル名"), 120, 6420, 1755, 195, nullptr, true);
     for (Label* path : {&Label4, &Label5})

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "session/application.h"
+#include "session/windows/picture_file_pattern.h"
 
 namespace tavro {
 
@@ -41,7 +42,7 @@ SaveNameDialog::SaveNameDialog(Application& app)
     Label5.setBackColor(rgb(0, 255, 255));
     Label5.setVisible(false);
     File1.setGeometry(0, 720, 3375, 1065);
-    File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf"));
+    File1.setPattern(pictureFilePattern());
     File1.setMultiSelect(false);
     Text1.setGeometry(0, 2160, 3015, 285);
     Command1.setCaption(QStringLiteral("OK"));

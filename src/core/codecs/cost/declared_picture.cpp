@@ -1,0 +1,126 @@
+#include "declared_picture.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <limits>
+
+namespace tavro {
+namespace {
+
+int clampedSide(quint64 side)
+{
+    return int(std::min<quint64>(side, std::numeric_limits<int>::max()));
+}
+
+quint32 littleEndian24(const char* at)
+{
+    return quint32(quint8(at[0])) | quint32(quint8(at[1])) << 8 | quint32(quint8(at[2])) << 16;
+}
+
+// A TIFF's numbers in the byte order its first two bytes name.
+struct TiffReader
+{
+    QByteArrayView bytes;
+    bool bigEndian = false;
+
+    bool holds(qint64 at, qint64 length) const
+    {
+        return at >= 0 && length >= 0 && at <= bytes.size() - length;
+    }
+    quint16 u16(qint64 at) const
+    {
+        return bigEndian ? qFromBigEndian<quint16>(bytes.data() + at)
+                         : qFromLittleEndian<quint16>(bytes.data() + at);
+    }
+    quint32 u32(qint64 at) const
+    {
+        return bigEndian ? qFromBigEndian<quint32>(bytes.data() + at)
+                         : qFromLittleEndian<quint32>(bytes.data() + at);
+    }
+    // An entry's first value, short or long, held in the entry itself.
+    quint32 value(qint64 entry) const
+    {
+        return u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8);
+    }
+};
+
+} // namespace
+
+std::optional<DeclaredPicture> readPngHeader(QByteArrayView bytes)
+{
+    if (bytes.size() < 29 || bytes.first(8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8) ||
+        bytes.sliced(12, 4) != QByteArrayView("IHDR"))
+        return std::nullopt;
+    DeclaredPicture picture;
+    picture.size = QSize(clampedSide(qFromBigEndian<quint32>(bytes.data() + 16)),
+                         clampedSide(qFromBigEndian<quint32>(bytes.data() + 20)));
+    picture.bytesPerPixel = quint8(bytes[24]) == 16 ? 8 : 4;
+    return picture;
+}
+
+std::optional<DeclaredPicture> readWebpHeader(QByteArrayView bytes)
+{
+    if (bytes.size() < 30 || bytes.first(4) != QByteArrayView("RIFF") ||
+        bytes.sliced(8, 4) != QByteArrayView("WEBP"))
+        return std::nullopt;
+    const QByteArrayView chunk = bytes.sliced(12, 4);
+    const char* data = bytes.data() + 20;
+    DeclaredPicture picture;
+    if (chunk == QByteArrayView("VP8X")) {
+        picture.animated = quint8(data[0]) & 0x02;
+        picture.size = QSize(int(littleEndian24(data + 4)) + 1, int(littleEndian24(data + 7)) + 1);
+    } else if (chunk == QByteArrayView("VP8 ")) {
+        picture.size = QSize(qFromLittleEndian<quint16>(data + 6) & 0x3FFF,
+                             qFromLittleEndian<quint16>(data + 8) & 0x3FFF);
+    } else if (chunk == QByteArrayView("VP8L")) {
+        const quint32 bits = qFromLittleEndian<quint32>(data + 1);
+        picture.size = QSize(int(bits & 0x3FFF) + 1, int((bits >> 14) & 0x3FFF) + 1);
+    } else {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
+{
+    if (bytes.size() < 8)
+        return std::nullopt;
+    TiffReader tiff{bytes, bytes.first(2) == QByteArrayView("MM")};
+    if ((!tiff.bigEndian && bytes.first(2) != QByteArrayView("II")) || tiff.u16(2) != 42)
+        return std::nullopt;
+    const qint64 directory = tiff.u32(4);
+    if (!tiff.holds(directory, 2))
+        return std::nullopt;
+    const int entries = tiff.u16(directory);
+    if (!tiff.holds(directory + 2, qint64(entries) * 12))
+        return std::nullopt;
+    quint32 width = 0;
+    quint32 height = 0;
+    quint32 bitsPerSample = 1;
+    for (int index = 0; index < entries; ++index) {
+        const qint64 entry = directory + 2 + qint64(index) * 12;
+        switch (tiff.u16(entry)) {
+        case 256:
+            width = tiff.value(entry);
+            break;
+        case 257:
+            height = tiff.value(entry);
+            break;
+        case 258: {
+            // More than two samples keep their bits elsewhere; a photo's are alike.
+            const qint64 at = tiff.u32(entry + 4) <= 2 ? entry + 8 : tiff.u32(entry + 8);
+            bitsPerSample = tiff.holds(at, 2) ? tiff.u16(at) : 8;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    DeclaredPicture picture;
+    picture.size = QSize(clampedSide(width), clampedSide(height));
+    picture.bytesPerPixel = bitsPerSample > 8 ? 8 : 4;
+    return picture;
+}
+
+} // namespace tavro
