@@ -2,6 +2,7 @@
 
 #include "scenario_runner.h"
 
+#include "file_rewriter.h"
 #include "picture_expectations.h"
 #include "state_query.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cerrno>
 #include <limits>
 
 namespace tavro::script {
@@ -66,6 +68,29 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
              QFile::remove(to);
              if (!QFile::copy(r.path(args[0]), to))
                  throw ScenarioError{QStringLiteral("cannot copy %1 to %2").arg(args[0], args[1])};
+         }},
+        // Files saved over again and again by another program while the scenario goes
+        // on, until `stop-rewriting` or the end of the run.
+        {"rewrite-files", "FILE ...", 1, std::numeric_limits<qsizetype>::max(), any,
+         [](ScenarioRunner& r, Args args) {
+             if (r.rewriter_)
+                 throw ScenarioError{QStringLiteral("files are being rewritten already")};
+             QStringList paths;
+             for (const QString& file : args)
+                 paths.append(r.path(file));
+             r.rewriter_ = std::make_unique<FileRewriter>(paths);
+         }},
+        {"stop-rewriting", "", 0, 0, any, [](ScenarioRunner& r, Args) { r.rewriter_.reset(); }},
+        // Every write fails from now on, as on a full disk, a read-only place or where
+        // writing is not allowed; `off` lets writes through again.
+        {"refuse-writes", "full|read-only|forbidden|off", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             static const QHash<QString, int> failures = {
+                 {"full", ENOSPC}, {"read-only", EROFS}, {"forbidden", EACCES}, {"off", 0}};
+             if (!failures.contains(args[0]))
+                 throw ScenarioError{
+                     QStringLiteral("usage: refuse-writes full|read-only|forbidden|off")};
+             r.services_.files.refuseWrites(failures.value(args[0]));
          }},
         // Off: the viewer decodes nothing ahead, so each step finds its picture cold.
         {"prefetch", "on|off", 1, 1, any,

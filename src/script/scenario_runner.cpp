@@ -1,5 +1,6 @@
 #include "scenario_runner.h"
 
+#include "file_rewriter.h"
 #include "scenario_lexer.h"
 #include "state_query.h"
 
@@ -56,6 +57,7 @@ void ScenarioRunner::restart()
 
 ScenarioRunner::~ScenarioRunner()
 {
+    rewriter_.reset();
     app_.reset();
 }
 

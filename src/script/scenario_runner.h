@@ -32,6 +32,8 @@ struct ElementHandle;
 
 namespace tavro::script {
 
+class FileRewriter;
+
 struct ScenarioLine
 {
     int number = 0;
@@ -124,6 +126,7 @@ private:
 
     std::map<QString, std::deque<Block>> modalBlocks_;
     std::deque<Block> pendingEventBlocks_;
+    std::unique_ptr<FileRewriter> rewriter_;
 };
 
 template <class T> T& ScenarioRunner::resolveAs(const QString& reference, const char* kind) const
