@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "browse/folder_navigation.h"
+#include "collage/collage_document.h"
 #include "colour/colour_picking.h"
 #include "output/album_rendering.h"
 #include "output/clipboard_transfer.h"
@@ -30,6 +31,7 @@ void connectMainWindow(Application& app, MainWindow& main)
     main.on.unload = [&app] { unloadFromMainWindow(app); };
     main.on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
     main.Label2.on.change = [&main] { main.indexn2 = main.Label2.caption(); };
+    main.Label4.on.change = [&main] { main.keepNameBesideFolder(); };
 
     main.Drive1.on.change = [&app] { driveChanged(app); };
     main.Dir1.on.change = [&app] { folderChanged(app); };
@@ -75,8 +77,33 @@ void connectMainWindow(Application& app, MainWindow& main)
     connectArray("m731", [&app](int i) { chooseRemarkMode(app, i); });
     connectArray("shows11", [&app](int i) { chooseDisplaySize(app, i); });
     connectArray("m31", [&app](int i) { chooseSlideshowItem(app, i); });
+    menuItem("m32").onClick = [&app] { openViewer(app); };
     menuItem("m72").onClick = [&app] { openColourWindow(app); };
     menuItem("deteil1").onClick = [&app] { showSettingsDialog(app); };
+}
+
+void connectCollage(CollageDocument& collage, MainWindow& main)
+{
+    // The collage's history starts once start-up has put everything in place.
+    main.on.load = [startUp = main.on.load, &collage] {
+        startUp();
+        collage.startUp();
+    };
+    main.on.unload = [unload = main.on.unload, &collage] {
+        collage.closing();
+        unload();
+    };
+    MenuItem& close = main.menuItem(QStringLiteral("f11"), 0);
+    close.onClick = [quit = close.onClick, &collage] {
+        collage.closing();
+        quit();
+    };
+    main.menuItem(QStringLiteral("open1")).onClick = [&collage] { collage.open(); };
+    main.menuItem(QStringLiteral("save1")).onClick = [&collage] { collage.save(); };
+    main.menuItem(QStringLiteral("saveas1")).onClick = [&collage] { collage.saveAs(); };
+    main.menuItem(QStringLiteral("undo1")).onClick = [&collage] { collage.undo(); };
+    main.menuItem(QStringLiteral("redo1")).onClick = [&collage] { collage.redo(); };
+    main.AutoSave.on.timer = [&collage] { collage.autoSaveTick(); };
 }
 
 } // namespace tavro

@@ -1,15 +1,29 @@
 #include "views/menu_bar_view.h"
 
+#include "views/input_codes.h"
 #include "views/widgets/text_look.h"
 
 #include "forms/form.h"
 #include "forms/gesture_composer.h"
 #include "forms/menu.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace tavro::desktop {
+namespace {
+
+// A shortcut's name after a tab shows at the menu's right edge; the key itself is the
+// core's to handle, so no Qt shortcut is registered.
+QString actionText(const MenuItem& item)
+{
+    const QString caption = plainCaption(item.caption());
+    const QString key = item.shortcutKey() ? keyNameOf(item.shortcutKey()) : QString();
+    return key.isEmpty() ? caption : caption + u'\t' + key;
+}
+
+} // namespace
 
 MenuBarView::MenuBarView(ViewContext& context, Form& form, QMenuBar& bar) : context_(context)
 {
@@ -30,7 +44,15 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
         action = new QAction(owner);
         action->setSeparator(true);
     } else {
-        action = new QAction(plainCaption(item.caption()), owner);
+        action = new QAction(actionText(item), owner);
+        if (!item.shortcuts().isEmpty()) {
+            QList<QKeySequence> keys;
+            for (const QString& keySequence : item.shortcuts())
+                keys.append(QKeySequence(keySequence, QKeySequence::PortableText));
+            action->setShortcuts(keys);
+            // The sheet window has no menu of its own: its keys reach the main window's.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         const ElementHandle clicked = ElementHandle::of(item);
         QObject::connect(action, &QAction::triggered, action, [this, clicked] {
             if (Form* form = context_.form())
@@ -54,7 +76,7 @@ void MenuBarView::syncFromState()
             action->setVisible(item->isVisible());
         if (item->isSeparator())
             continue;
-        const QString caption = plainCaption(item->caption());
+        const QString caption = actionText(*item);
         if (action->text() != caption)
             action->setText(caption);
         if (action->isEnabled() != item->isEnabled())

@@ -5,7 +5,7 @@
 namespace tavro {
 
 SheetWindow::SheetWindow(Application& app)
-    : Form(app, QStringLiteral("Form2"), QStringLiteral(" 組写真")),
+    : Form(app, QStringLiteral("Form2"), designedCaption()),
       Timer1(add<TimerControl>(QStringLiteral("Timer1"))),
       Picture1(add<PictureBox>(QStringLiteral("Picture1"))),
       Imagex0(add<ImageElement>(QStringLiteral("Imagex"), 0)), Imagex(addArray(Imagex0)),
@@ -68,6 +68,16 @@ void SheetWindow::destroyTile(int index)
 void SheetWindow::destroyCaption(int index)
 {
     unloadElement(Labelx, index);
+}
+
+QSizeF SheetWindow::shownClientSize() const
+{
+    if (windowState() != WindowState::Maximized)
+        return QSizeF(clientWidth(), clientHeight());
+    const ScreenGeometry screen = services().screen.geometry();
+    const double frame = width() - clientWidth();
+    const double titleBar = height() - clientHeight() - frame;
+    return QSizeF(screen.widthTwips(), screen.heightTwips() - titleBar);
 }
 
 bool SheetWindow::liesOnSheet(const Control& control) const

@@ -27,6 +27,9 @@ public:
 
     void load() override;
 
+    // The window's caption as designed; the collage's name and unsaved mark follow it.
+    static QString designedCaption() { return QStringLiteral(" 組写真"); }
+
     Application& app() const { return app_; }
 
     // Drag origin and press point, and the caption the caption editor writes to.
@@ -51,6 +54,10 @@ public:
     Label& createCaption(int index);
     void destroyTile(int index);
     void destroyCaption(int index);
+
+    // The client area as the screen shows it, twips: a maximised window covers the
+    // screen, less its title bar.
+    QSizeF shownClientSize() const;
 
     // Is this element one of those lying on the sheet (tiles, captions, title)?
     bool liesOnSheet(const Control& control) const;
