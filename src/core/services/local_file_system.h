@@ -36,6 +36,7 @@ public:
     bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
                          bool* nameAtFault = nullptr) override;
     QByteArray systemPath(const QString& path) const override;
+    QString pathFromSystem(const QByteArray& systemPath) const override;
     std::optional<QStringList> files(const QString& folder, const QStringList& patterns,
                                      UnlistedFiles* unlisted = nullptr) const override;
     std::optional<QStringList> subfolders(const QString& folder) const override;
