@@ -18,9 +18,8 @@ SaveOutcome savePictureFile(Application& app, const std::function<FullResolution
                 outcome.pictureProblem = picture.problem;
                 return;
             }
-            const QByteArray bytes = encodePictureFile(picture.image, target);
             QString error;
-            outcome.saved = !bytes.isEmpty() && files.writeAtomically(target, bytes, &error);
+            outcome.saved = writePictureFile(files, target, picture.image, &error);
         });
     return outcome;
 }

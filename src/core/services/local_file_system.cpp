@@ -130,6 +130,15 @@ bool LocalFileSystem::makeFolder(const QString& path)
 
 bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return writeAtomicallyAsMade(
+        path,
+        [&bytes](const FilePieceSink& write) { return write(bytes.constData(), bytes.size()); },
+        error);
+}
+
+bool LocalFileSystem::writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                            QString* error)
+{
     // Unbuffered, so that a full disk fails the write itself: a buffered write only
     // fills memory, and the final flush's failure does not stop the rename.
     QSaveFile file(absolute(path));
@@ -138,16 +147,21 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         failure = errno != 0 ? errno : EIO;
     } else {
-        qsizetype written = 0;
-        errno = 0;
-        while (written < bytes.size()) {
-            const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
-            if (step <= 0) {
-                failure = errno != 0 ? errno : EIO;
-                break;
+        const auto write = [&file, &failure](const char* data, qint64 size) {
+            qint64 written = 0;
+            errno = 0;
+            while (written < size) {
+                const qint64 step = file.write(data + written, size - written);
+                if (step <= 0) {
+                    failure = errno != 0 ? errno : EIO;
+                    return false;
+                }
+                written += step;
             }
-            written += qsizetype(step);
-        }
+            return true;
+        };
+        if (!produce(write) && failure == 0)
+            failure = EIO;
         // On the disk before it takes the old file's place.
         if (failure == 0 && ::fsync(file.handle()) != 0)
             failure = errno;

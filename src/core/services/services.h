@@ -161,6 +161,11 @@ struct Volume
     QString rootPath; // the folder it is mounted at
 };
 
+// Takes the next piece of a file being written; false once the write has failed.
+using FilePieceSink = std::function<bool(const char* data, qint64 size)>;
+// Hands a file's bytes, in order, to the sink; false when they cannot all be made.
+using FileProducer = std::function<bool(const FilePieceSink& write)>;
+
 // Files and folders. Relative paths are taken against the program's working
 // directory, which this service keeps.
 class FileSystem
@@ -185,6 +190,9 @@ public:
     virtual bool makeFolder(const QString& path) = 0;
     // Writes the whole file or nothing: a failed write leaves the old file intact.
     virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
+    // The same, the bytes written as they are made, without the whole file in memory.
+    virtual bool writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                       QString* error) = 0;
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.
