@@ -93,12 +93,13 @@ bool writeBmp24(const QImage& source, const FilePieceSink& write)
     const int blockRows = int(std::clamp<qint64>(BmpBlockBytes / rowBytes, 1, image.height()));
     QByteArray block(qsizetype(rowBytes * blockRows), '\0'); // the rows' padding stays zero
     const bool packed = image.format() == QImage::Format_RGB888;
+    const int width = image.width();
     for (int y = image.height() - 1; y >= 0;) {
         uchar* out = reinterpret_cast<uchar*>(block.data());
         const uchar* blockStart = out;
         for (int row = 0; row < blockRows && y >= 0; ++row, --y, out += rowBytes) {
             const uchar* line = image.constScanLine(y);
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 if (packed) {
                     const uchar* rgb = line + x * 3;
                     out[x * 3] = rgb[2];

@@ -73,7 +73,8 @@ public:
         if (packed_)
             return line;
         const QRgb* pixels = reinterpret_cast<const QRgb*>(line);
-        for (int x = 0; x < width(); ++x) {
+        const int count = width();
+        for (int x = 0; x < count; ++x) {
             scratch[x * 3] = uchar(qRed(pixels[x]));
             scratch[x * 3 + 1] = uchar(qGreen(pixels[x]));
             scratch[x * 3 + 2] = uchar(qBlue(pixels[x]));
