@@ -19,8 +19,10 @@ if [[ -z "${TAVRO_STARTUP_INSIDE_X:-}" ]]; then
     cp -r "$root/samples/." "$run/"
     echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
     cd "$run"
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" env TAVRO_STARTUP_INSIDE_X=1 \
-        QT_QPA_PLATFORM=xcb "$0" "$rounds"
+    export XDG_RUNTIME_DIR="$work/startup/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" env TAVRO_STARTUP_INSIDE_X=1 \
+        QT_QPA_PLATFORM=xcb "$root/bench/startup_bench.sh" "$rounds"
 fi
 
 timer="$root/build/bench/map_timer"
