@@ -103,4 +103,16 @@ void ScriptedModalHost::runModal(Form& form)
             QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
 }
 
+bool ScriptedFileSystem::writeAtomically(const QString& path, const QByteArray& bytes,
+                                         QString* error, bool* nameAtFault)
+{
+    if (refusal_ == 0)
+        return LocalFileSystem::writeAtomically(path, bytes, error, nameAtFault);
+    if (error)
+        *error = describeWriteFailure(refusal_);
+    if (nameAtFault)
+        *nameAtFault = isNameFault(refusal_);
+    return false;
+}
+
 } // namespace tavro::script

@@ -58,6 +58,14 @@ QByteArray encodeWithWriter(const QImage& image, const char* format)
 
 } // namespace
 
+// Whether a bitmap of that size stays within the format's 4 GB.
+bool fitsBmp24(QSize size)
+{
+    const qint64 rowBytes = (qint64(size.width()) * 3 + 3) & ~qint64(3);
+    return FileHeaderBytes + InfoHeaderBytes + rowBytes * size.height() <=
+           std::numeric_limits<quint32>::max();
+}
+
 bool writeBmp24(const QImage& source, const FilePieceSink& write)
 {
     const QImage image = opaqueOnWhite(source);
@@ -141,14 +149,18 @@ bool namesCompressedFile(const QString& name)
     return suffix == u"png" || suffix == u"jpg" || suffix == u"jpeg";
 }
 
-bool writePictureFile(FileSystem& files, const QString& path, const QImage& image, QString* error)
+bool writePictureFile(FileSystem& files, const QString& path, const QImage& image, QString* error,
+                      bool* nameAtFault)
 {
     if (namesCompressedFile(path)) {
         const QByteArray bytes = encodePictureFile(image, path);
-        return !bytes.isEmpty() && files.writeAtomically(path, bytes, error);
+        return !bytes.isEmpty() && files.writeAtomically(path, bytes, error, nameAtFault);
     }
+    if (image.isNull() || !fitsBmp24(image.size()))
+        return false;
     return files.writeAtomicallyAsMade(
-        path, [&image](const FilePieceSink& write) { return writeBmp24(image, write); }, error);
+        path, [&image](const FilePieceSink& write) { return writeBmp24(image, write); }, error,
+        nameAtFault);
 }
 
 QByteArray encodePictureFile(const QImage& image, const QString& name)

@@ -14,8 +14,10 @@ namespace tavro {
 // are put on white first. Empty when the picture cannot be encoded.
 QByteArray encodePictureFile(const QImage& image, const QString& name);
 // Writes the picture file, atomically, in the format `path` names; a bitmap goes to the
-// disk as it is made.
-bool writePictureFile(FileSystem& files, const QString& path, const QImage& image, QString* error);
+// disk as it is made. A picture that cannot be encoded fails with `error` untouched; a
+// failed write says why as `FileSystem::writeAtomically` does.
+bool writePictureFile(FileSystem& files, const QString& path, const QImage& image, QString* error,
+                      bool* nameAtFault = nullptr);
 // Whether `name` asks for a compressed file (PNG or JPEG) rather than a bitmap.
 bool namesCompressedFile(const QString& name);
 

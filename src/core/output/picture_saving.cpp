@@ -18,8 +18,11 @@ SaveOutcome savePictureFile(Application& app, const std::function<FullResolution
                 outcome.pictureProblem = picture.problem;
                 return;
             }
-            QString error;
-            outcome.saved = writePictureFile(files, target, picture.image, &error);
+            QString problem;
+            bool nameAtFault = false;
+            outcome.saved = writePictureFile(files, target, picture.image, &problem, &nameAtFault);
+            if (!outcome.saved && !nameAtFault)
+                outcome.writeProblem = problem;
         });
     return outcome;
 }

@@ -7,6 +7,7 @@
 #include "forms/gesture_composer.h"
 #include "forms/menu.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -44,6 +45,14 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
         action->setSeparator(true);
     } else {
         action = new QAction(actionText(item), owner);
+        if (!item.shortcuts().isEmpty()) {
+            QList<QKeySequence> keys;
+            for (const QString& keySequence : item.shortcuts())
+                keys.append(QKeySequence(keySequence, QKeySequence::PortableText));
+            action->setShortcuts(keys);
+            // The sheet window has no menu of its own: its keys reach the main window's.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         const ElementHandle clicked = ElementHandle::of(item);
         QObject::connect(action, &QAction::triggered, action, [this, clicked] {
             if (Form* form = context_.form())
