@@ -103,11 +103,12 @@ void ScriptedModalHost::runModal(Form& form)
             QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
 }
 
-bool ScriptedFileSystem::writeAtomically(const QString& path, const QByteArray& bytes,
-                                         QString* error, bool* nameAtFault)
+// Every write, whole or as made, comes here.
+bool ScriptedFileSystem::writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                               QString* error, bool* nameAtFault)
 {
     if (refusal_ == 0)
-        return LocalFileSystem::writeAtomically(path, bytes, error, nameAtFault);
+        return LocalFileSystem::writeAtomicallyAsMade(path, produce, error, nameAtFault);
     if (error)
         *error = describeWriteFailure(refusal_);
     if (nameAtFault)

@@ -153,8 +153,8 @@ class ScriptedFileSystem : public LocalFileSystem
 {
 public:
     using LocalFileSystem::LocalFileSystem;
-    bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
-                         bool* nameAtFault = nullptr) override;
+    bool writeAtomicallyAsMade(const QString& path, const FileProducer& produce, QString* error,
+                               bool* nameAtFault = nullptr) override;
     // The system error (errno) every write fails with from now on; 0: writes go through.
     void refuseWrites(int failure) { refusal_ = failure; }
 

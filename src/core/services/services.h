@@ -161,6 +161,11 @@ struct Volume
     QString rootPath; // the folder it is mounted at
 };
 
+// Takes the next piece of a file being written; false once the write has failed.
+using FilePieceSink = std::function<bool(const char* data, qint64 size)>;
+// Hands a file's bytes, in order, to the sink; false when they cannot all be made.
+using FileProducer = std::function<bool(const FilePieceSink& write)>;
+
 // Files of a folder that its listing leaves out, and why (for the user).
 struct UnlistedFiles
 {
@@ -202,6 +207,9 @@ public:
     // read-only place, a refused permission).
     virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
                                  bool* nameAtFault = nullptr) = 0;
+    // The same, the bytes written as they are made, without the whole file in memory.
+    virtual bool writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                       QString* error, bool* nameAtFault = nullptr) = 0;
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.
