@@ -5,6 +5,7 @@ namespace tavro {
 class Application;
 class ColourWindow;
 class MainWindow;
+class PageDialog;
 class SaveNameDialog;
 class SettingsDialog;
 class SheetWindow;
@@ -21,5 +22,6 @@ void connectColourWindow(Application& app, ColourWindow& colours);
 void connectTitleDialog(TitleDialog& dialog);
 void connectSettingsDialog(Application& app, SettingsDialog& dialog);
 void connectSaveNameDialog(SaveNameDialog& dialog);
+void connectPageDialog(PageDialog& dialog);
 
 } // namespace tavro

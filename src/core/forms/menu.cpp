@@ -48,6 +48,8 @@ void MenuItem::dump(QJsonObject& out) const
     out[QStringLiteral("Checked")] = checked_;
     out[QStringLiteral("Enabled")] = enabled_;
     out[QStringLiteral("Visible")] = visible_;
+    if (!shortcut_.isEmpty())
+        out[QStringLiteral("Shortcut")] = shortcut_;
 }
 
 } // namespace tavro

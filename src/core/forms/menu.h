@@ -32,6 +32,9 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isVisible() const { return visible_; }
+    // The key that runs the item, as the toolkit writes it ("Ctrl+P"); empty for none.
+    const QString& shortcut() const { return shortcut_; }
+    void setShortcut(const QString& keys) { shortcut_ = keys; }
 
     MenuItem* parent() const { return parent_; }
     const std::vector<MenuItem*>& children() const { return children_; }
@@ -52,6 +55,7 @@ private:
     bool checked_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    QString shortcut_;
     MenuItem* parent_ = nullptr;
     std::vector<MenuItem*> children_;
 };

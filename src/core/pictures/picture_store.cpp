@@ -385,33 +385,43 @@ bool PictureStore::keep(const RenditionKey& key, const QString& source, const QI
 
 std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Picture& picture)
 {
+    return renditionNow(picture, QSize());
+}
+
+std::variant<QImage, PictureLoadError> PictureStore::renditionNow(const Picture& picture,
+                                                                  QSize drawnSize)
+{
     const QString source = picture.source();
     if (picture.isNull())
         return PictureLoadError{source, load_error::notAPicture()};
     if (!needsRenditions(picture))
         return picture.image();
+    const QSize needed = neededSize(picture, drawnSize);
+    if (covers(picture.image().size(), needed))
+        return picture.image();
     const RenditionKey key = picture.renditionKey();
-    const QSize natural = picture.naturalSize();
+    const bool full = needed == picture.naturalSize();
     {
         std::lock_guard lock(mutex_);
-        if (const Entry* held = takeServing(key, natural, true))
+        if (const Entry* held = takeServing(key, needed, true))
             return held->image;
-        if (const auto failure = rememberedFailure(picture, true, Recheck::Yes))
+        if (const auto failure = rememberedFailure(picture, full, Recheck::Yes))
             return PictureLoadError{source, *failure};
     }
 
     // Not kept: a command that needs the pixels once (an album far taller than the
-    // screen can be hundreds of megabytes) should not hold them after.
+    // screen can be hundreds of megabytes, a print decodes every tile) should not hold
+    // them after.
     const FileStamp stamp = stampOf(picture);
-    const PictureLoadResult result = renderNow(loader_, picture, QSize());
+    const PictureLoadResult result = renderNow(loader_, picture, full ? QSize() : needed);
     std::lock_guard lock(mutex_);
     if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
-        failures_.erase({key, true});
+        failures_.erase({key, full});
         return made->image();
     }
     const auto* error = std::get_if<PictureLoadError>(&result);
     const QString reason = error ? error->reason : load_error::notAPicture();
-    failures_[{key, true}] = Failure{reason, stamp};
+    failures_[{key, full}] = Failure{reason, stamp};
     return PictureLoadError{source, reason};
 }
 

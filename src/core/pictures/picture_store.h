@@ -101,6 +101,8 @@ public:
     // slow step with progress). A picture that cannot be decoded gives the error, never a
     // smaller image.
     std::variant<QImage, PictureLoadError> fullResolution(const Picture& picture);
+    // The same at the size covering `drawnSize` (null: the natural size), for a print.
+    std::variant<QImage, PictureLoadError> renditionNow(const Picture& picture, QSize drawnSize);
 
     // Prefetches that have not started yet are dropped.
     void cancelPrefetches();

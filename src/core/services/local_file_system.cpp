@@ -163,6 +163,36 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     return false;
 }
 
+bool LocalFileSystem::writeStreamAtomically(const QString& path, const StreamWriter& write,
+                                            QString* error)
+{
+    QSaveFile file(absolute(path));
+    int failure = 0;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        failure = errno != 0 ? errno : EIO;
+    } else {
+        errno = 0;
+        const bool written = write(file);
+        // A write the device refused (a full disk) counts even when the writer did not see it.
+        if (file.error() != QFileDevice::NoError || !file.flush())
+            failure = errno != 0 ? errno : EIO;
+        else if (!written)
+            failure = -1;
+        else if (::fsync(file.handle()) != 0)
+            failure = errno;
+    }
+    errno = 0;
+    if (failure == 0 && file.commit())
+        return true;
+    if (failure == 0)
+        failure = errno != 0 ? errno : EIO;
+    file.cancelWriting();
+    if (error && failure > 0)
+        *error = describeWriteFailure(failure);
+    return false;
+}
+
 std::optional<QStringList> LocalFileSystem::files(const QString& folder,
                                                   const QStringList& patterns) const
 {

@@ -24,6 +24,8 @@ public:
     bool canReplace(const QString& path) const override;
     bool makeFolder(const QString& path) override;
     bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) override;
+    bool writeStreamAtomically(const QString& path, const StreamWriter& write,
+                               QString* error) override;
     std::optional<QStringList> files(const QString& folder,
                                      const QStringList& patterns) const override;
     std::optional<QStringList> subfolders(const QString& folder) const override;

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -67,6 +70,26 @@ public:
     // The chosen file's full path, or the empty text when the user cancels. A dialog for
     // saving has asked before replacing a file that exists.
     virtual QString chooseFile(const FileChoice& choice) = 0;
+};
+
+// A print: the paper and margins the user chose, the resolution pictures are printed at
+// and how to paint every page of it onto a device set up with both.
+struct PrintJob
+{
+    QString title; // the document's name in the print queue
+    QPageLayout layout;
+    int dotsPerInch = 300;
+    std::function<void(QPagedPaintDevice& device)> paint;
+};
+
+class Printing
+{
+public:
+    virtual ~Printing() = default;
+    // Shows the platform's print dialog with a preview (painted by `job.paint`, as often
+    // as the preview wants) and prints when the user confirms; false when the user
+    // cancels.
+    virtual bool print(const PrintJob& job) = 0;
 };
 
 class Clipboard
@@ -185,6 +208,13 @@ public:
     virtual bool makeFolder(const QString& path) = 0;
     // Writes the whole file or nothing: a failed write leaves the old file intact.
     virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
+    // The same for a file too large to hold in memory: `write` writes it into the device
+    // (a temporary file beside the old one) and says whether all went well; it takes the
+    // old file's place only then, and once it is on the disk. `error` is set for a
+    // failure of the file itself.
+    using StreamWriter = std::function<bool(QIODevice& device)>;
+    virtual bool writeStreamAtomically(const QString& path, const StreamWriter& write,
+                                       QString* error) = 0;
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.
@@ -210,6 +240,7 @@ struct Services
     ProgressService& progress;
     BackgroundWork& background;
     FileDialogs& fileDialogs;
+    Printing& printing;
 };
 
 // The bundle of a service set: the desktop's Qt services, the driver's scripted ones, a
@@ -218,9 +249,9 @@ struct Services
 // own (tests and benchmarks of the desktop script them).
 template <class Set> Services servicesOf(Set& set, MessageBoxService& messages)
 {
-    return Services{messages,   set.folderPicker, set.clipboard,  set.timers,
-                    set.screen, set.files,        set.pictures,   set.events,
-                    set.modal,  set.progress,     set.background, set.fileDialogs};
+    return Services{messages,       set.folderPicker, set.clipboard, set.timers, set.screen,
+                    set.files,      set.pictures,     set.events,    set.modal,  set.progress,
+                    set.background, set.fileDialogs,  set.printing};
 }
 template <class Set> Services servicesOf(Set& set)
 {

@@ -6,6 +6,7 @@
 #include "forms/gesture_composer.h"
 #include "forms/menu.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -31,6 +32,8 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
         action->setSeparator(true);
     } else {
         action = new QAction(plainCaption(item.caption()), owner);
+        if (!item.shortcut().isEmpty())
+            action->setShortcut(QKeySequence(item.shortcut()));
         const ElementHandle clicked = ElementHandle::of(item);
         QObject::connect(action, &QAction::triggered, action, [this, clicked] {
             if (Form* form = context_.form())
