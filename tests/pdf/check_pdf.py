@@ -163,6 +163,8 @@ check(near(page[2][2], background, 4), f"A4: paper corner {page[2][2]}, expected
 text = run("pdftotext", pdf, "-")
 for wanted in [state["Form2"]["Label1"]["Caption"]] + [f"{i}" for i in ("a-red.jpg", "f-cyan.jpg")]:
     check(wanted in text, f"A4: text {wanted!r} not found in {text!r}")
+fonts = [line.split() for line in run("pdffonts", pdf).splitlines()[2:]]
+check(fonts and all(font[-5] == "yes" for font in fonts), f"A4: fonts not all embedded: {fonts}")
 images = [line.split() for line in run("pdfimages", "-list", pdf).splitlines()[2:]]
 check(len(images) == 6, f"A4: {len(images)} images, expected 6")
 for image in images:

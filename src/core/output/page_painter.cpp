@@ -12,7 +12,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <variant>
 
 namespace tavro {
@@ -53,35 +56,69 @@ QImage printedPixels(PictureStore& store, const Picture& picture, QSize pixels, 
     return image;
 }
 
+// One photo of a page: the pixels it takes in the print and, once decoded, its image.
+struct PagePhoto
+{
+    Picture picture;
+    QSize pixels;
+    QImage image;
+    bool failed = false;
+};
+
+// Decodes a page's photos side by side on a few threads of their own (the store decodes
+// from any thread and keeps none of them), so a page costs what its slowest photos do.
+void decodePhotos(PictureStore& store, std::vector<PagePhoto>& photos)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < photos.size(); i = next++) {
+            PagePhoto& photo = photos[i];
+            try {
+                photo.image = printedPixels(store, photo.picture, photo.pixels, &photo.failed);
+            } catch (const std::exception&) {
+                photo.failed = true;
+                photo.image = photo.picture.image();
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads && t < photos.size(); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 struct PageContext
 {
-    Application& app;
     QPainter& painter;
     QSizeF sheetPixel;  // page units a sheet pixel takes, across and down
     double screenDpi;   // what the sheet's fonts are sized at
     QStringList failed; // the files that could not be decoded
 };
 
-void paintImage(PageContext& page, const ImageElement& image, const QRectF& box)
+// Where a tile's picture is drawn in its box: stretched to it, or at its natural size.
+QSizeF shownSize(const PageContext& page, const ImageElement& image, const QRectF& box)
 {
-    const Picture& picture = image.picture();
+    const QSizeF natural = image.picture().naturalSize();
+    return image.stretch() ? box.size()
+                           : QSizeF(natural.width() * page.sheetPixel.width(),
+                                    natural.height() * page.sheetPixel.height());
+}
+
+void paintImage(PageContext& page, const ImageElement& image, const QRectF& box,
+                const PagePhoto* photo)
+{
     QPainter& painter = page.painter;
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    if (!picture.isNull()) {
-        // Without stretch the picture keeps its natural size whatever the box is.
-        const QSizeF natural = picture.naturalSize();
-        const QSizeF shown = image.stretch() ? box.size()
-                                             : QSizeF(natural.width() * page.sheetPixel.width(),
-                                                      natural.height() * page.sheetPixel.height());
-        const QSize pixels(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
-        bool failed = false;
-        const QImage printed = printedPixels(page.app.pictureStore(), picture, pixels, &failed);
-        if (failed && !page.failed.contains(picture.source()))
-            page.failed.append(picture.source());
-        if (!printed.isNull()) {
+    if (photo) {
+        if (photo->failed && !page.failed.contains(photo->picture.source()))
+            page.failed.append(photo->picture.source());
+        if (!photo->image.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRectF(box.topLeft(), shown), printed);
+            painter.drawImage(QRectF(box.topLeft(), shownSize(page, image, box)), photo->image);
         }
     }
     if (image.hasBorder()) {
@@ -170,14 +207,32 @@ QStringList paintSheetPages(Application& app, QPagedPaintDevice& device, bool pa
     QPainter painter;
     if (!painter.begin(&device))
         return {};
-    PageContext page{app,
-                     painter,
+    PageContext page{painter,
                      QSizeF(plan.scale * screen.twipsPerPixelX, plan.scale * screen.twipsPerPixelY),
                      1440.0 / screen.twipsPerPixelY,
                      {}};
     for (int number = 0; number < std::max(1, plan.pageCount); ++number) {
         if (number > 0)
             device.newPage();
+        // This page's photos, decoded first; let go once the page is drawn.
+        std::vector<PagePhoto> photos;
+        std::vector<int> photoOf(elements.size(), -1);
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (plan.placements[i].page != number || elements[i]->kind() != ControlKind::Image)
+                continue;
+            const auto& image = static_cast<const ImageElement&>(*elements[i]);
+            if (image.picture().isNull())
+                continue;
+            const QSizeF shown = shownSize(page, image, plan.placements[i].box);
+            photoOf[i] = int(photos.size());
+            photos.push_back(
+                {image.picture(),
+                 QSize(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height()))),
+                 {},
+                 false});
+        }
+        decodePhotos(app.pictureStore(), photos);
+
         // The painter's origin is the printable area's corner; the colour fills the paper.
         painter.fillRect(paper.translated(-printable.topLeft()), background);
         for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -185,7 +240,8 @@ QStringList paintSheetPages(Application& app, QPagedPaintDevice& device, bool pa
             if (placed.page != number)
                 continue;
             if (elements[i]->kind() == ControlKind::Image)
-                paintImage(page, static_cast<const ImageElement&>(*elements[i]), placed.box);
+                paintImage(page, static_cast<const ImageElement&>(*elements[i]), placed.box,
+                           photoOf[i] < 0 ? nullptr : &photos[std::size_t(photoOf[i])]);
             else if (elements[i]->kind() == ControlKind::Label)
                 paintCaption(page, static_cast<const Label&>(*elements[i]), placed.box);
         }
