@@ -38,14 +38,16 @@ def run(*args, **kwargs):
     return done.stdout
 
 
-def make_pdf(name, paper, landscape=False, margin=10, dpi=150, numbers=False, twice=False):
-    """Places the six photos (twice over: twelve tiles), captions with their file names
-    and the album title, and writes NAME.pdf; returns the state dump."""
+def make_pdf(name, paper, landscape=False, margin=10, dpi=150, numbers=False, twice=False,
+             files="0 1 2 3 4 5"):
+    """Places the six photos (twice over: twelve tiles), or the files of those indexes,
+    captions with their file names and the album title, and writes NAME.pdf; returns the
+    state dump."""
     folder = SCRATCH / name
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(PHOTOS, folder / "photos")
     shutil.copy(PHOTOS.parent / "tavro01.INI", folder)
-    placing = "select Form1.File1 0 1 2 3 4 5\nclick Form1.Command7\n"
+    placing = f"select Form1.File1 {files}\nclick Form1.Command7\n"
     scenario = f"""launch
 folder Form1.Dir1 photos
 click Form1.m11(1)
@@ -193,6 +195,13 @@ for number, page in enumerate(render(pdf, render_dpi), start=1):
     for colour in COLOURS:
         tiles_seen += len(patches(page, colour))
 check(tiles_seen == 12, f"はがき: {tiles_seen} tiles found across the pages, expected 12")
+
+# A metafile has no pixels of its own: it is played at the printed pixels (400 x 300 is
+# its natural size; a tile across A4 takes far more at 600 dpi).
+pdf, state = make_pdf("metafile", "A4", dpi=600, files="6")
+images = [line.split() for line in run("pdfimages", "-list", pdf).splitlines()[2:]]
+check(len(images) == 1 and int(images[0][3]) > 2000 and abs(int(images[0][12]) - 600) <= 30,
+      f"metafile: {images}")
 
 if failures:
     sys.exit(f"{len(failures)} checks failed")

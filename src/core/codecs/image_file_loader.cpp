@@ -45,7 +45,14 @@ QSize normalizedDisplaySize(QSize size)
     return QSize(qMax(size.width(), 0), qMax(size.height(), 0));
 }
 
-PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, DecodeBudget& budget)
+enum class Purpose
+{
+    Display,
+    Print
+};
+
+PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, DecodeBudget& budget,
+                             Purpose purpose = Purpose::Display)
 {
     QFile file;
     if (!openRegularFile(file, absolutePath))
@@ -53,6 +60,8 @@ PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, Dec
     const bool metafile = looksLikeMetafile(file.read(6));
     file.close();
     const QSize size = normalizedDisplaySize(displaySize);
+    if (metafile && purpose == Purpose::Print && !size.isEmpty())
+        return playMetafileAt(absolutePath, size, budget);
     return metafile ? loadMetafile(absolutePath, size, budget)
                     : loadRasterPicture(absolutePath, size, budget);
 }
@@ -74,6 +83,11 @@ ImageFileLoader::~ImageFileLoader()
 PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
 {
     return decodeFile(absolutePath, displaySize, *budget_);
+}
+
+PictureLoadResult ImageFileLoader::decodeForPrint(const QString& absolutePath, QSize size) const
+{
+    return decodeFile(absolutePath, size, *budget_, Purpose::Print);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)

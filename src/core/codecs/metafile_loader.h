@@ -15,4 +15,8 @@ bool looksLikeMetafile(QByteArrayView head);
 // drawing run within `budget`.
 PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget);
 
+// Plays a metafile at exactly `size`, larger than its natural size too (a print), bounded
+// as a full-resolution picture is.
+PictureLoadResult playMetafileAt(const QString& path, QSize size, DecodeBudget& budget);
+
 } // namespace tavro

@@ -37,7 +37,7 @@ std::vector<const Control*> printedElements(const SheetWindow& sheet)
 // The photo at `pixels` for the page, or its tile's own picture when it cannot be decoded.
 QImage printedPixels(PictureStore& store, const Picture& picture, QSize pixels, bool* failed)
 {
-    auto result = store.renditionNow(picture, pixels);
+    auto result = store.renditionNow(picture, pixels, PictureStore::Use::Print);
     QImage image;
     if (auto* decoded = std::get_if<QImage>(&result)) {
         image = std::move(*decoded);
