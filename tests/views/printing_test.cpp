@@ -1,10 +1,16 @@
 // The desktop's printing: a printer set up for a job takes its paper, orientation,
-// margins and resolution (what the page painter lays pages out by), and 「印刷...」 is on
-// Ctrl+P in the menu bar.
+// margins and resolution (what the page painter lays pages out by); 「印刷...」 is on
+// Ctrl+P in the menu bar and opens Qt's preview with the sheet's pages painted in it.
 #include "program_fixture.h"
 
+#include "session/windows/page_dialog.h"
+
+#include <QApplication>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 
 using namespace tavro;
 using namespace tavro::desktop;
@@ -61,6 +67,34 @@ private slots:
         QVERIFY(painter.begin(&printer));
         QCOMPARE(painter.viewport().size(), paint.size());
         painter.end();
+    }
+
+    void previewsTheSheetsPages()
+    {
+        RunningProgram program({QStringLiteral("circles.jpg"), QStringLiteral("mosaic.jpg")});
+        MainWindow& main = program.app->mainWindow();
+        main.File1.setSelected({0, 1});
+        main.Command7.userClick();
+        program.settle();
+        // The page dialog confirmed as it opens; the preview looked at, then closed.
+        program.platform->modal.runLoop = [](Form& form) {
+            static_cast<PageDialog&>(form).confirm();
+        };
+        int previewedPages = -1;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            auto* pages = preview->findChild<QPrintPreviewWidget*>();
+            previewedPages = pages ? pages->pageCount() : 0;
+            preview->reject();
+        });
+        poll.start(20);
+        program.menu("print1").userClick();
+        poll.stop();
+        QCOMPARE(previewedPages, 1);
+        QCOMPARE(program.messages.log().size(), 0);
     }
 
     void printsOnControlP()
