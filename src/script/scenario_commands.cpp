@@ -151,6 +151,20 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
              [](GestureComposer& gestures, const PointerSpace& space, QPointF point, int button) {
                  gestures.release(space, point, button, gestures.heldButtons() & ~button);
              })},
+        // The wheel turned over REF at X, Y: DX, DY in wheel units (120 a notch, positive
+        // away from the user and to the left), `shift` held or not.
+        {"wheel", "REF X Y DX DY [shift]", 5, 6, event,
+         [](ScenarioRunner& r, Args args) {
+             if (args.size() == 6 && args[5] != u"shift")
+                 throw ScenarioError{QStringLiteral("usage: wheel REF X Y DX DY [shift]")};
+             const Target target = r.resolve(args[0]);
+             if (target.menu)
+                 throw ScenarioError{QStringLiteral("%1 takes no mouse events").arg(args[0])};
+             const NamedElementSpace space(*target.form, target.control);
+             const QPoint delta(r.integer(args[3]), r.integer(args[4]));
+             r.app().gestures().wheel(space, QPointF(r.number(args[1]), r.number(args[2])), delta,
+                                      args.size() == 6);
+         }},
         {"drop", "REF X Y", 1, 3, event, [](ScenarioRunner& r, Args args) { r.dropCommand(args); }},
         // Files dragged from a file manager and dropped on REF: each PATH is taken against
         // the working directory, a token with a scheme ("file:", "https://") is a URI;

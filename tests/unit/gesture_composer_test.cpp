@@ -303,6 +303,33 @@ private slots:
         QCOMPARE(box.text(), text);
     }
 
+    void theWheelGoesToTheWindowUnderThePointerWhereItScrolls()
+    {
+        Fixture f;
+        GestureComposer& gestures = f.app.gestures();
+        f.sheet.on.wheel = [&f](int x, int y) {
+            f.log << QStringLiteral("wheel %1 %2").arg(x).arg(y);
+        };
+        // Over a tile or the window's background alike; Shift turns an upright turn sideways,
+        // and leaves one that is already sideways (a touchpad's) as it is.
+        QVERIFY(gestures.wheel(f.space, QPointF(50, 0), QPoint(0, -120), false));
+        QVERIFY(gestures.wheel(f.space, QPointF(500, 0), QPoint(0, 120), true));
+        QVERIFY(gestures.wheel(f.space, QPointF(500, 0), QPoint(30, -60), true));
+        QCOMPARE(f.log, (QStringList{"wheel 0 -120", "wheel 120 0", "wheel 30 -60"}));
+
+        // Outside every window, during a drag and over a window that does not scroll by it,
+        // it is not taken.
+        f.log.clear();
+        QVERIFY(!gestures.wheel(f.space, QPointF(-10, 0), QPoint(0, -120), false));
+        f.feed({{Input::Press, 50}, {Input::Move, 60}});
+        QVERIFY(gestures.isDragging());
+        QVERIFY(!gestures.wheel(f.space, QPointF(50, 0), QPoint(0, -120), false));
+        f.feed({{Input::Drop, 60}});
+        f.sheet.on.wheel = nullptr;
+        QVERIFY(!gestures.wheel(f.space, QPointF(50, 0), QPoint(0, -120), false));
+        QVERIFY(!f.log.join(u' ').contains(QStringLiteral("wheel")));
+    }
+
     void filesDroppedGoToTheNearestElementThatTakesThem()
     {
         Fixture f;

@@ -3,6 +3,7 @@
 
 #include "program_fixture.h"
 
+#include "views/input_codes.h"
 #include "views/widgets/list_widgets.h"
 #include "views/widgets/surface_canvas.h"
 #include "views/widgets/text_look.h"
@@ -12,7 +13,9 @@
 #include "session/windows/sheet_window.h"
 #include "session/windows/viewer_window.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,8 +24,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <set>
 
 using namespace tavro;
@@ -59,6 +64,10 @@ private slots:
     void systemPlacedWindowsKeepTheMainWindowFree();
     void userMovesResizesAndMinimisesReachTheForm();
     void keysReachTheWindowThenTheFocusedControl();
+    void enterOpensTheViewerWhereTheFocusLeavesItAlone();
+    void theKeyboardOpensTheMenuBarAndWalksIt_data();
+    void theKeyboardOpensTheMenuBarAndWalksIt();
+    void everyControlOfTheMainWindowShowsAHint();
 };
 
 void FormViewsTest::mainWindowShowsItsMenuFromTheState()
@@ -88,7 +97,10 @@ void FormViewsTest::mainWindowShowsItsMenuFromTheState()
                 ++shown;
                 if (item.isSeparator())
                     continue;
-                QCOMPARE(action->text(), plainCaption(item.caption()));
+                // A shortcut's key name follows a tab, which the menu shows at its edge.
+                const QString key =
+                    item.shortcutKey() ? u'\t' + keyNameOf(item.shortcutKey()) : QString();
+                QCOMPARE(action->text(), plainCaption(item.caption()) + key);
                 QCOMPARE(action->isEnabled(), item.isEnabled());
                 QCOMPARE(action->isChecked(), item.isChecked());
                 // Unticked items show no tick box at all.
@@ -547,6 +559,109 @@ void FormViewsTest::keysReachTheWindowThenTheFocusedControl()
     QCOMPARE(seen.count(QStringLiteral("Form2 down 13")), 1);
     QCOMPARE(seen.count(QStringLiteral("Text1 press 13")), 1);
     QVERIFY(!seen.contains(QStringLiteral("sheet key")));
+}
+
+void FormViewsTest::enterOpensTheViewerWhereTheFocusLeavesItAlone()
+{
+    RunningProgram program({QStringLiteral("waves.bmp")});
+    MainWindow& main = program.app->mainWindow();
+    main.File1.setSelected({0});
+    main.Command7.userClick();
+    program.app->sheetWindow().Imagex.at(1).userDblClick();
+    program.settle();
+    FormView* window = program.view("Form1");
+    const ViewerWindow& viewer = program.app->viewer();
+
+    // The cell-size box keeps its Enter.
+    program.widget("Form1", "Text1")->setFocus();
+    program.pressKey(window, Qt::Key_Return);
+    QVERIFY(!viewer.isVisible());
+
+    program.widget("Form1", "File1")->setFocus();
+    program.pressKey(window, Qt::Key_Return);
+    QVERIFY(viewer.isVisible());
+    QVERIFY(viewer.Image1.picture().source().endsWith(QStringLiteral("/waves.bmp")));
+}
+
+void FormViewsTest::theKeyboardOpensTheMenuBarAndWalksIt_data()
+{
+    QTest::addColumn<bool>("alt");
+    QTest::newRow("F10") << false;
+    QTest::newRow("Alt alone") << true;
+}
+
+void FormViewsTest::theKeyboardOpensTheMenuBarAndWalksIt()
+{
+    QFETCH(bool, alt);
+    RunningProgram program;
+    FormView* window = program.view("Form1");
+    window->activateWindow();
+    program.widget("Form1", "File1")->setFocus();
+    QWidget* focus = window->focusWidget();
+    QVERIFY(focus);
+    if (alt) {
+        QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+    } else {
+        QTest::keyClick(focus, Qt::Key_F10);
+    }
+    // The first menu opens (a style that walks the bar from Alt itself highlights it, and
+    // Down opens it).
+    QMenuBar* bar = window->menuBar();
+    QCOMPARE(bar->activeAction(), program.action("f1"));
+    if (!program.action("f1")->menu()->isVisible())
+        QTest::keyClick(bar, Qt::Key_Down);
+    QTRY_VERIFY(program.action("f1")->menu()->isVisible());
+
+    // Right walks to the next menu, Down through it; Escape closes it.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), program.action("m1"));
+    QMenu* captions = program.action("m1")->menu();
+    QTRY_VERIFY(captions->isVisible());
+    const QAction* before = captions->activeAction();
+    QTest::keyClick(captions, Qt::Key_Down);
+    QVERIFY(captions->activeAction() && captions->activeAction() != before);
+    QVERIFY(captions->actions().indexOf(captions->activeAction()) <= 1);
+    QTest::keyClick(captions, Qt::Key_Escape);
+    QTRY_VERIFY(!captions->isVisible());
+
+    // The captions stay as designed: no access letters.
+    QCOMPARE(program.action("m1")->text(), QStringLiteral("  見出し"));
+
+    // Alt with another key is no menu key.
+    QTest::keyClick(bar, Qt::Key_Escape);
+    bar->setActiveAction(nullptr);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_A, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void FormViewsTest::everyControlOfTheMainWindowShowsAHint()
+{
+    RunningProgram program;
+    const MainWindow& main = program.app->mainWindow();
+    for (const Control* control : main.controls()) {
+        if (control->kind() == ControlKind::Line || control->kind() == ControlKind::Timer)
+            continue;
+        const QString hint = control->toolTipText();
+        QVERIFY2(!hint.isEmpty(), qPrintable(control->reference()));
+        // Japanese: kana or kanji in it.
+        QVERIFY2(
+            std::any_of(hint.cbegin(), hint.cend(), [](QChar c) { return c.unicode() >= 0x3040; }),
+            qPrintable(control->reference()));
+        QWidget* widget = program.widget("Form1", qPrintable(control->name()), control->index());
+        QVERIFY2(widget, qPrintable(control->reference()));
+        QCOMPARE(widget->toolTip(), hint);
+    }
+
+    // Resting the pointer on a control shows its hint.
+    QWidget* button = program.widget("Form1", "Command10");
+    QHelpEvent rest(QEvent::ToolTip, button->rect().center(),
+                    button->mapToGlobal(button->rect().center()));
+    QApplication::sendEvent(button, &rest);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), main.Command10.toolTipText());
 }
 
 QTEST_MAIN(FormViewsTest)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace tavro;
 
@@ -387,6 +388,46 @@ private slots:
     }
 
     void inTheSheetWindowView();
+
+    // The wheel over a tile, the sheet or the window's grey moves the sheet as a document
+    // scrolls, no further than its edges; the sheet drag's move, which the album reads.
+    void theWheelScrollsTheSheet()
+    {
+        Fixture f;
+        f.standardSheet();
+        f.sheet->Picture1.setWidth(20000); // wider than the window's 12000
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120));
+        // The widget under a point of the window's client area gets the turn.
+        auto turn = [&f](QPoint at, QPoint delta, Qt::KeyboardModifiers keys = {}) {
+            QWidget* over = f.clientArea->childAt(at);
+            over = over ? over : f.clientArea;
+            const QPoint local = over->mapFrom(f.clientArea, at);
+            QWheelEvent wheel(local, over->mapToGlobal(local), QPoint(), delta, Qt::NoButton, keys,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+            f.settle();
+        };
+        const QPoint overTile(60, 120);
+        QCOMPARE(f.clientArea->childAt(overTile), f.canvas);
+        // 60 pixels a notch, and the sheet stops with its bottom at the window's.
+        const double lowest = f.sheet->clientHeight() - f.sheet->Picture1.height();
+        QVERIFY(lowest < -3000);
+        turn(overTile, QPoint(0, -120));
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120 - 900));
+        turn(overTile, QPoint(0, -240));
+        QCOMPARE(f.sheetPlace(), QPointF(0, 120 - 2700));
+        turn(overTile, QPoint(0, -12000));
+        QCOMPARE(f.sheetPlace(), QPointF(0, lowest));
+        // Shift turns it sideways; a touchpad scrolls both ways at once.
+        turn(overTile, QPoint(0, -120), Qt::ShiftModifier);
+        QCOMPARE(f.sheetPlace(), QPointF(-900, lowest));
+        turn(overTile, QPoint(60, 30));
+        QCOMPARE(f.sheetPlace(), QPointF(-450, lowest + 225));
+        QCOMPARE(f.canvas->pos(), QPoint(-30, qRound((lowest + 225) / 15)));
+        // Up to the top edge and no further.
+        turn(QPoint(790, 490), QPoint(0, 12000));
+        QCOMPARE(f.sheetPlace(), QPointF(-450, 0));
+    }
 
     void tileMouseEventsAreRelativeToTheTileAndGoToThePressedTile()
     {

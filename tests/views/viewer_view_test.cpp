@@ -162,6 +162,22 @@ private:
     bool opened_ = false;
 };
 
+// Message boxes answered at once, running `whileOpen` as if the box were on screen.
+class KeyTakingMessages : public MessageBoxService
+{
+public:
+    int show(const QString& text, const QString&, MessageButtons) override
+    {
+        texts << text;
+        if (whileOpen)
+            whileOpen();
+        return AnswerOk;
+    }
+
+    std::function<void()> whileOpen;
+    QStringList texts;
+};
+
 } // namespace
 
 class ViewerViewTest : public QObject
@@ -309,6 +325,54 @@ private slots:
         gate.open();
         QTRY_VERIFY(app.pictureStore().isReady(picture, image->size()));
         QTRY_COMPARE(misplaced(), 0);
+    }
+
+    // Once the last slide has passed, the message box goes and the desktop gives the keys
+    // to whichever window it picks (here the minimised main window): the viewer the
+    // slides ran in takes them back, so Esc reaches it.
+    void theKeysGoBackToTheViewerWhenTheSlideshowEnds()
+    {
+        QTemporaryDir folder;
+        for (const char* name : {"tavro01.INI", "waves.bmp", "bubbles.bmp"})
+            QFile::copy(QStringLiteral(TAVRO_SAMPLES "/") + QLatin1String(name),
+                        folder.filePath(QLatin1String(name)));
+        desktop::QtServiceSet platform(folder.path(), folder.path());
+        KeyTakingMessages messages;
+        Services services = servicesOf(platform, messages);
+        Program app(services);
+        desktop::ViewManager views(app);
+        platform.connectTo(views);
+        app.launch();
+        MainWindow& main = app.mainWindow();
+        main.File1.setSelected({0, 1});
+        main.Command7.userClick();
+        app.sheetWindow().Imagex.at(1).userDblClick();
+        main.menuItem(QStringLiteral("m31"), 0).userClick();
+        QCoreApplication::processEvents();
+        views.syncNow();
+        desktop::FormView* viewer = views.viewOf(QStringLiteral("Form3"));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTRY_COMPARE(QApplication::activeWindow(), viewer);
+
+        messages.whileOpen = [&views] {
+            // What the desktop does around a message box: the windows drawn first, then
+            // the keys left with the main window.
+            views.syncNow();
+            views.viewOf(QStringLiteral("Form1"))->activateWindow();
+            QCoreApplication::processEvents();
+        };
+        views.deliver([&main] { main.Timer1.tick(); }); // tile 2
+        views.deliver([&main] { main.Timer1.tick(); }); // past the last: the end
+        QCOMPARE(messages.texts.last(), QStringLiteral("スライドショーの終了です。"));
+        QCoreApplication::processEvents();
+        views.syncNow();
+        QTRY_COMPARE(QApplication::activeWindow(), viewer);
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : viewer,
+                        Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(app.viewer().windowState(), WindowState::Minimized);
+        views.syncNow();
     }
 };
 

@@ -31,6 +31,7 @@ void connectMainWindow(Application& app, MainWindow& main)
     main.on.unload = [&app] { unloadFromMainWindow(app); };
     main.on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
     main.Label2.on.change = [&main] { main.indexn2 = main.Label2.caption(); };
+    main.Label4.on.change = [&main] { main.keepNameBesideFolder(); };
 
     main.Drive1.on.change = [&app] { driveChanged(app); };
     main.Dir1.on.change = [&app] { folderChanged(app); };
@@ -78,6 +79,7 @@ void connectMainWindow(Application& app, MainWindow& main)
     connectArray("m731", [&app](int i) { chooseRemarkMode(app, i); });
     connectArray("shows11", [&app](int i) { chooseDisplaySize(app, i); });
     connectArray("m31", [&app](int i) { chooseSlideshowItem(app, i); });
+    menuItem("m32").onClick = [&app] { openViewer(app); };
     menuItem("m72").onClick = [&app] { openColourWindow(app); };
     menuItem("deteil1").onClick = [&app] { showSettingsDialog(app); };
 }

@@ -26,7 +26,12 @@ void connectSheetWindow(Application& app, SheetWindow& sheet)
 {
     SheetWindow* s = &sheet;
     sheet.on.unload = [&app] { unloadFromSheetWindow(app); };
-    sheet.on.keyDown = [&app](int keyCode) { switchWindowByKey(app, keyCode); };
+    sheet.on.keyDown = [&app](int keyCode) {
+        if (keyCode == KeyPrintScreen)
+            copyShownSheet(app);
+        else
+            switchWindowByKey(app, keyCode);
+    };
     // Pictures dropped anywhere on the window become tiles.
     sheet.on.filesDropped = [&app](const QStringList& paths) { takeDroppedFiles(app, paths); };
 
@@ -41,6 +46,7 @@ void connectSheetWindow(Application& app, SheetWindow& sheet)
         beginSheetDrag(*s, buttons);
     };
     sheet.on.dragDrop = [s](Twips x, Twips y) { dropOnWindow(*s, x, y); };
+    sheet.on.wheel = [s](int wheelX, int wheelY) { scrollSheet(*s, wheelX, wheelY); };
     sheet.Picture1.on.dragDrop = [s](Twips x, Twips y) { dropOnSheet(*s, x, y); };
     sheet.Imagex.on.dragDrop = [s](int tile, double x, double y) { dropOnTile(*s, tile, x, y); };
 

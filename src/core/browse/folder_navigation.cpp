@@ -32,6 +32,8 @@ void showStartFolder(Application& app)
     skipOnFailure([&] { main.Drive1.setDrive(start); });
     skipOnFailure([&] { main.Dir1.setPath(start); });
     skipOnFailure([&] { main.File1.setPath(start); });
+    // Nothing placed yet: the empty name label takes no room beside the folder.
+    main.Label5.setCaption(QString());
     main.Label4.setCaption(QString());
 }
 

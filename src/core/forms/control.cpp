@@ -103,6 +103,12 @@ void Control::copyBaseTo(Control& copy) const
     copy.visible_ = false;
 }
 
+void Control::setToolTipText(const QString& text)
+{
+    toolTipText_ = text;
+    changed();
+}
+
 void Control::dump(QJsonObject& out) const
 {
     out[QStringLiteral("Left")] = numberJson(left_);
@@ -111,6 +117,7 @@ void Control::dump(QJsonObject& out) const
     out[QStringLiteral("Height")] = numberJson(height_);
     out[QStringLiteral("Visible")] = visible_;
     out[QStringLiteral("Enabled")] = enabled_;
+    out[QStringLiteral("ToolTipText")] = toolTipText_;
 }
 
 TextControl::TextControl(Form& form, QString name, int index)

@@ -74,6 +74,8 @@ struct ControlProperties
     Twips height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
+    // The short hint shown while the pointer rests on the control; empty: none.
+    QString toolTipText_;
 };
 
 // A control on a form: a button, label, list, image element and so on. Positions are
@@ -119,6 +121,9 @@ public:
     virtual void setVisible(bool visible);
     bool isEnabled() const { return enabled_; }
     virtual void setEnabled(bool enabled);
+
+    const QString& toolTipText() const { return toolTipText_; }
+    void setToolTipText(const QString& text);
 
     // Raises the control to the front of its container's stacking order.
     void bringToFront();

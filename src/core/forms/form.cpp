@@ -218,6 +218,22 @@ MenuItem* Form::menuById(ObjectId id) const
     return nullptr;
 }
 
+MenuItem* Form::menuShortcut(int keyCode) const
+{
+    const auto reachable = [](const MenuItem* item) {
+        for (; item; item = item->parent()) {
+            if (!item->isEnabled() || !item->isVisible())
+                return false;
+        }
+        return true;
+    };
+    for (const auto& item : menus_) {
+        if (keyCode != 0 && item->shortcutKey() == keyCode && reachable(item.get()))
+            return item.get();
+    }
+    return nullptr;
+}
+
 MenuItem& Form::addMenu(MenuItem* parent, const QString& name, int index, const QString& caption)
 {
     menus_.push_back(std::make_unique<MenuItem>(*this, name, index, caption));

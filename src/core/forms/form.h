@@ -100,6 +100,10 @@ struct FormEvents
     std::function<void(int buttons, Twips x, Twips y)> mouseMove;
     std::function<void(int button, Twips x, Twips y)> mouseUp;
     std::function<void(Twips x, Twips y)> dragDrop;
+    // The mouse wheel (or a touchpad's scroll) anywhere over the window, in wheel units:
+    // 120 a notch, positive away from the user and to the left. Only a window that
+    // scrolls by it handles it.
+    std::function<void(int wheelX, int wheelY)> wheel;
     // As a control's: the window takes files dropped from another program.
     std::function<void(const QStringList& paths)> filesDropped;
     // The window was created and has run its own load step (`Form::load`).
@@ -188,6 +192,9 @@ public:
     MenuItem* findMenu(const QString& name, int index = -1) const;
     MenuItem* menuById(ObjectId id) const;
     const std::vector<MenuItem*>& menuBar() const { return menuBar_; }
+    // The menu item that `keyCode` clicks, where it and the menus holding it are enabled
+    // and visible; null when none.
+    MenuItem* menuShortcut(int keyCode) const;
 
     // The picture box whose contents the program paints as one, if the window has one.
     virtual PaintedSurface* paintedSurface() { return nullptr; }

@@ -5,6 +5,20 @@
 #include <QDir>
 
 namespace tavro {
+namespace {
+
+// Controls that use Enter themselves (typing a value, opening a folder) keep it from a
+// menu shortcut.
+bool keepsKey(const Control* focus, int keyCode)
+{
+    if (!focus || keyCode != 13)
+        return false;
+    const ControlKind kind = focus->kind();
+    return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
+           kind == ControlKind::FolderList;
+}
+
+} // namespace
 
 QPointF positionInWindow(const Control& control)
 {
@@ -223,23 +237,49 @@ void GestureComposer::doubleClick(const ElementHandle& element)
     dispatch([&] { onElement(element, [](auto& target) { target.userDblClick(); }); });
 }
 
-void GestureComposer::keyDown(const ElementHandle& focus, int keyCode)
+bool GestureComposer::wheel(const PointerSpace& space, QPointF point, QPoint delta, bool shift)
+{
+    if (isDragging())
+        return false;
+    const ElementHandle element = space.elementAt(point);
+    const Form* form = element.resolveForm(host_);
+    if (!form || !form->on.wheel)
+        return false;
+    if (shift && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    if (delta.isNull())
+        return true;
+    dispatch([&] {
+        Form* window = element.resolveForm(host_);
+        if (window && window->on.wheel)
+            window->on.wheel(delta.x(), delta.y());
+    });
+    return true;
+}
+
+bool GestureComposer::keyDown(const ElementHandle& focus, int keyCode)
 {
     Form* form = focus.resolveForm(host_);
     if (!form)
-        return;
+        return false;
+    MenuItem* item = form->menuShortcut(keyCode);
+    if (item && !keepsKey(focus.resolveControl(host_), keyCode)) {
+        click(ElementHandle::of(*item));
+        return true;
+    }
     if (focus.isWindow() || form->previewsKeys())
         dispatch([&] {
             if (Form* window = focus.resolveForm(host_))
                 window->userKeyDown(keyCode);
         });
     if (focus.isWindow())
-        return;
+        return false;
     dispatch([&] {
         Control* control = focus.resolveControl(host_);
         if (control && control->on.keyDown)
             control->on.keyDown(keyCode);
     });
+    return false;
 }
 
 void GestureComposer::typed(const ElementHandle& focus, int charCode, bool textBoxTakesItItself)

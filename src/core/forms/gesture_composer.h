@@ -81,8 +81,16 @@ public:
     void click(const ElementHandle& element);
     void doubleClick(const ElementHandle& element);
 
-    // `focus` is the window, or the control in focus.
-    void keyDown(const ElementHandle& focus, int keyCode);
+    // The wheel turned over `point` (wheel units, 120 a notch, positive away from the
+    // user and to the left): the window there scrolls, where it scrolls by the wheel; with
+    // Shift an upright turn scrolls sideways. Says whether a window took it.
+    bool wheel(const PointerSpace& space, QPointF point, QPoint delta, bool shift);
+
+    // `focus` is the window, or the control in focus. A key that is the shortcut of one
+    // of the window's menu items clicks that item and goes no further (nor does the
+    // character it types), unless the control in focus uses it itself (Enter in a text
+    // box, a combo box or the folder list): says whether it did.
+    bool keyDown(const ElementHandle& focus, int keyCode);
     void typed(const ElementHandle& focus, int charCode, bool textBoxTakesItItself);
 
     bool isDragging() const { return host_.dragSource() != nullptr; }

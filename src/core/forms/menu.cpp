@@ -30,6 +30,12 @@ void MenuItem::setEnabled(bool enabled)
     form_.changed();
 }
 
+void MenuItem::setShortcutKey(int keyCode)
+{
+    shortcutKey_ = keyCode;
+    form_.changed();
+}
+
 void MenuItem::addChild(MenuItem* child)
 {
     child->parent_ = this;

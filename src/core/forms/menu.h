@@ -32,7 +32,11 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isVisible() const { return visible_; }
-    // The key that runs the item, as the toolkit writes it ("Ctrl+P"); empty for none.
+    // The key (key-down code) that clicks the item from anywhere in its window; 0: none.
+    int shortcutKey() const { return shortcutKey_; }
+    void setShortcutKey(int keyCode);
+    // A key with modifiers that runs the item, as the toolkit writes it ("Ctrl+P"): the
+    // key-down codes carry no modifiers, so the desktop's menu bar takes it. Empty: none.
     const QString& shortcut() const { return shortcut_; }
     void setShortcut(const QString& keys) { shortcut_ = keys; }
 
@@ -55,6 +59,7 @@ private:
     bool checked_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    int shortcutKey_ = 0;
     QString shortcut_;
     MenuItem* parent_ = nullptr;
     std::vector<MenuItem*> children_;

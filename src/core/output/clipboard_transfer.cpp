@@ -1,12 +1,18 @@
 #include "clipboard_transfer.h"
 
+#include "forms/twips_scale.h"
 #include "output/full_resolution.h"
 #include "output/viewer_picture.h"
 #include "session/application.h"
 #include "session/windows/main_window.h"
+#include "session/windows/sheet_renderer.h"
 #include "session/windows/sheet_window.h"
 #include "session/windows/tile_lookup.h"
 #include "session/windows/viewer_window.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 namespace tavro {
 namespace {
@@ -97,6 +103,27 @@ void lowerSheetWindow(Application& app)
     sheet.Timer1.setEnabled(false);
 }
 
+void copyShownSheet(Application& app)
+{
+    const SheetWindow& sheet = app.sheetWindow();
+    const TwipsScale scale = TwipsScale::of(sheet);
+    const QSizeF client = sheet.shownClientSize();
+    const QSize size(std::max(1, scale.pixelsX(client.width())),
+                     std::max(1, scale.pixelsY(client.height())));
+    QImage shown(size, QImage::Format_RGB32);
+    if (shown.isNull())
+        return;
+    shown.fill(toQColor(sheet.backColor()));
+    {
+        QPainter painter(&shown);
+        const QRectF visible(QPointF(-sheet.Picture1.left(), -sheet.Picture1.top()), client);
+        renderSheet(painter, sheet, visible, scale);
+    }
+    Clipboard& clipboard = app.services().clipboard;
+    clipboard.clear();
+    clipboard.setPicture(Picture::fromImage(shown, QStringLiteral("clipboard")));
+}
+
 void takeFromClipboard(Application& app)
 {
     const Picture picture = app.services().clipboard.picture();
@@ -107,6 +134,7 @@ void takeFromClipboard(Application& app)
     ViewerWindow& viewer = app.viewer();
     viewer.hide();
     viewer.Image1.setPicture(picture);
+    restoreViewer(viewer);
     showViewer(viewer);
 }
 

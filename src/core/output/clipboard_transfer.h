@@ -16,4 +16,11 @@ void takeFromClipboard(Application& app);
 // the timer switches itself off.
 void lowerSheetWindow(Application& app);
 
+// Key code of PrintScreen.
+inline constexpr int KeyPrintScreen = 44;
+// Ctrl+PrintScreen in the sheet window, where no screenshot tool takes the key first:
+// the window's client area as it shows it goes onto the clipboard, as the screen
+// capture the screen-capture entry asks for would.
+void copyShownSheet(Application& app);
+
 } // namespace tavro

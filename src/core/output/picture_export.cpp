@@ -1,6 +1,7 @@
 #include "picture_export.h"
 
 #include "base/errors.h"
+#include "output/picture_file_format.h"
 #include "output/picture_saving.h"
 #include "output/save_target.h"
 #include "output/sheet_capture.h"
@@ -14,9 +15,10 @@
 namespace tavro {
 namespace {
 
-const QString SavedMessage =
-    QStringLiteral("  に保存が完了しました。大きなファイルですので，汎用のファイル変換ソフト等で，"
-                   "小さなファイルに変換されることをお勧めします。");
+const QString SavedMessage = QStringLiteral("  に保存が完了しました。");
+// Only a bitmap is large enough to be worth converting.
+const QString BitmapAdvice = QStringLiteral("大きなファイルですので，汎用のファイル変換ソフト等で，"
+                                            "小さなファイルに変換されることをお勧めします。");
 
 void sayHowSavingWent(Application& app, const QString& target, const SaveOutcome& outcome)
 {
@@ -24,7 +26,8 @@ void sayHowSavingWent(Application& app, const QString& target, const SaveOutcome
         app.message(outcome.pictureProblem + QStringLiteral("\n保存を中止します。"),
                     QStringLiteral("メッセージ"));
     else if (outcome.saved)
-        app.message(target + SavedMessage);
+        app.message(target + SavedMessage +
+                    (namesCompressedFile(target) ? QString() : BitmapAdvice));
     else
         app.message(QStringLiteral("保存フィルの指定が不正です。保存を中止します。"));
 }

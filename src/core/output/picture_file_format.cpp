@@ -105,6 +105,12 @@ QByteArray encodeBmp24(const QImage& source)
     return bytes;
 }
 
+bool namesCompressedFile(const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return suffix == u"png" || suffix == u"jpg" || suffix == u"jpeg";
+}
+
 QByteArray encodePictureFile(const QImage& image, const QString& name)
 {
     const QString suffix = QFileInfo(name).suffix().toLower();

@@ -11,6 +11,8 @@ namespace tavro {
 // with or without an extension. Pixels that are not opaque (icons, transparent GIFs)
 // are put on white first. Empty when the picture cannot be encoded.
 QByteArray encodePictureFile(const QImage& image, const QString& name);
+// Whether `name` asks for a compressed file (PNG or JPEG) rather than a bitmap.
+bool namesCompressedFile(const QString& name);
 
 // A Windows bitmap of 24 bits a pixel, rows bottom-up, 96 dots per inch. Empty when the
 // file would pass the format's 4 GB.

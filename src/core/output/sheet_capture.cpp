@@ -27,9 +27,9 @@ CaptureScene sceneOf(const SheetWindow& window, const ScreenGeometry& screen)
     if (window.windowState() == WindowState::Maximized) {
         // A maximised window covers the screen, its frame beyond the edges.
         const double frame = window.width() - window.clientWidth();
-        const double titleBar = window.height() - window.clientHeight() - frame;
         scene.window = {screen.widthTwips() + frame, screen.heightTwips() + frame};
-        scene.inner = {screen.widthTwips(), screen.heightTwips() - titleBar};
+        const QSizeF inner = window.shownClientSize();
+        scene.inner = {inner.width(), inner.height()};
     }
     return scene;
 }

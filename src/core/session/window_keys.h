@@ -4,6 +4,7 @@ namespace tavro {
 
 class Application;
 
+constexpr int KeyEnter = 13;
 constexpr int KeyEscape = 27;
 constexpr int KeyF1 = 112;
 constexpr int KeyF2 = 113;

@@ -198,7 +198,7 @@ void PlacementRun::showLastPlaced(const PlacementFile& file)
     if (shown != folder && !(inLists && shown.isEmpty()))
         main_.Label4.setCaption(folder);
     main_.Label5.setCaption(u'/' + file.name);
-    main_.Label5.setLeft(main_.Label4.left() + main_.Label4.width());
+    main_.keepNameBesideFolder();
     main_.Label5.setHeight(main_.Label4.height());
 }
 

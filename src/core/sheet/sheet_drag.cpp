@@ -4,6 +4,8 @@
 #include "session/application.h"
 #include "session/windows/sheet_window.h"
 
+#include <algorithm>
+
 namespace tavro {
 namespace {
 
@@ -16,7 +18,35 @@ void moveSheetUnder(SheetWindow& sheet, Twips windowX, Twips windowY)
     sheet.Picture1.move(left, top);
 }
 
+constexpr double WheelNotch = 120;
+constexpr double NotchPixels = 60; // three lines of a document
+
+// `at` moved by `by` towards the range from `lowest` to 0, not past its end.
+double scrolled(double at, double by, double lowest)
+{
+    if (by > 0)
+        return std::max(at, std::min(at + by, 0.0));
+    if (by < 0)
+        return std::min(at, std::max(at + by, lowest));
+    return at;
+}
+
 } // namespace
+
+void scrollSheet(SheetWindow& sheet, int wheelX, int wheelY)
+{
+    const ScreenGeometry screen = sheet.services().screen.geometry();
+    const PictureBox& picture = sheet.Picture1;
+    const QSizeF shown = sheet.shownClientSize();
+    const double left =
+        scrolled(picture.left(), wheelX / WheelNotch * NotchPixels * screen.twipsPerPixelX,
+                 std::min(0.0, shown.width() - picture.width()));
+    const double top =
+        scrolled(picture.top(), wheelY / WheelNotch * NotchPixels * screen.twipsPerPixelY,
+                 std::min(0.0, shown.height() - picture.height()));
+    // The same move as a drop of the drag, so what the window and the album show agree.
+    sheet.Picture1.move(left, top);
+}
 
 void recordDragOrigin(SheetWindow& sheet, Twips sheetX, Twips sheetY)
 {

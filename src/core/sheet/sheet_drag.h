@@ -12,6 +12,12 @@ void recordDragOrigin(SheetWindow& sheet, Twips sheetX, Twips sheetY);
 void recordDragOriginOnTile(SheetWindow& sheet, int tile, Twips x, Twips y);
 void beginSheetDrag(SheetWindow& sheet, int buttons);
 
+// The wheel scrolls the sheet as a document scrolls (wheel units: 120 a notch, positive
+// away from the user and to the left): 60 pixels a notch, no further than where the
+// sheet's edge meets the window's, and never pulling back a sheet that a drag left
+// beyond that.
+void scrollSheet(SheetWindow& sheet, int wheelX, int wheelY);
+
 // The drop targets; each receives the pointer in its own coordinates.
 void dropOnWindow(SheetWindow& sheet, Twips windowX, Twips windowY);
 void dropOnSheet(SheetWindow& sheet, Twips sheetX, Twips sheetY);

@@ -30,6 +30,11 @@ void endSlideshow(Application& app)
 {
     app.mainWindow().Timer1.setEnabled(false);
     app.message(QStringLiteral("スライドショーの終了です。"), QStringLiteral("メッセージ"));
+    // The closed message leaves the keys with whichever window the desktop picks (the
+    // minimised main window); they go back to the viewer the slides were shown in.
+    if (!app.hasEnded() && app.isLoaded(3) && app.viewer().isVisible() &&
+        app.viewer().windowState() != WindowState::Minimized)
+        app.viewer().bringToFront();
 }
 
 void refuseSlideTime(Application& app)

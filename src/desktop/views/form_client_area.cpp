@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace tavro::desktop {
 namespace {
@@ -162,6 +163,9 @@ void FormClientArea::syncFromState(Form& form)
     for (auto& [control, view] : shown) {
         place(form, *control, *view);
         view->syncFromState(*control);
+        QWidget* widget = view->widget();
+        if (widget->toolTip() != control->toolTipText())
+            widget->setToolTip(control->toolTipText());
         const bool isLight =
             control->kind() == ControlKind::Label || control->kind() == ControlKind::Image;
         (isLight ? light : windowed).push_back(view->widget());
@@ -438,6 +442,18 @@ void FormClientArea::mouseReleaseEvent(QMouseEvent* event)
 void FormClientArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     pointerInput(this, *event);
+}
+
+bool FormClientArea::wheelInput(QWidget* receiver, const QWheelEvent& event)
+{
+    GestureComposer* composer = gestures();
+    if (!composer)
+        return false;
+    const QPointF point =
+        receiver == this ? event.position() : receiver->mapTo(this, event.position());
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    // A touchpad's scroll comes in wheel units too, in finer steps.
+    return composer->wheel(*this, point, event.angleDelta(), shift);
 }
 
 } // namespace tavro::desktop

@@ -41,6 +41,8 @@ public:
 
     // Mouse input that `receiver`, this area or a widget in it, got from the toolkit.
     void pointerInput(QWidget* receiver, const QMouseEvent& event);
+    // The wheel over `receiver`: says whether the window scrolled by it.
+    bool wheelInput(QWidget* receiver, const QWheelEvent& event);
 
     // PointerSpace
     ElementHandle elementAt(QPointF point) const override;
@@ -54,6 +56,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
     void resizeEvent(QResizeEvent* event) override;
     // Files dragged from another program; the window's own drags never come this way.
     void dragEnterEvent(QDragEnterEvent* event) override;

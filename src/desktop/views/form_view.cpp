@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -300,7 +302,17 @@ void FormView::changeEvent(QEvent* event)
 
 bool FormView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress)
+        altAlone_ = false;
+    // The wheel, before the widget under the pointer sees it: a window that scrolls by it
+    // takes it (the sheet window; lists elsewhere keep theirs). Taken, it goes no further.
+    if (type == QEvent::Wheel && onScreen_ && form_ && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        return client_->wheelInput(static_cast<QWidget*>(watched),
+                                   static_cast<const QWheelEvent&>(*event));
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !form_ ||
+        !watched->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(watched);
     if (receiver->window() != this)
@@ -309,23 +321,66 @@ bool FormView::eventFilter(QObject* watched, QEvent* event)
     QWidget* focus = focusWidget();
     if (receiver != (focus ? focus : this))
         return false;
-    keyPressed(receiver, static_cast<const QKeyEvent&>(*event));
-    return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (menuKey(key))
+        return true;
+    if (type == QEvent::KeyRelease)
+        return false;
+    // A key that clicked a menu item reaches no widget.
+    return keyPressed(receiver, key);
 }
 
-void FormView::keyPressed(QWidget* receiver, const QKeyEvent& event)
+bool FormView::menuKey(const QKeyEvent& event)
+{
+    if (!onScreen_ || !menuBar_)
+        return false;
+    const bool press = event.type() == QEvent::KeyPress;
+    if (event.key() != Qt::Key_Alt) {
+        if (press)
+            altAlone_ = false;
+        if (!press || event.key() != Qt::Key_F10 || event.modifiers() != Qt::NoModifier)
+            return false;
+        openMenuBar();
+        return true;
+    }
+    if (press) {
+        altAlone_ = !event.isAutoRepeat() && (event.modifiers() & ~Qt::AltModifier) == 0;
+        return false;
+    }
+    // A style that walks the bar from Alt itself does so; the release is then its own.
+    const bool opens =
+        altAlone_ && !style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, this);
+    altAlone_ = false;
+    if (opens)
+        openMenuBar();
+    return opens;
+}
+
+void FormView::openMenuBar()
+{
+    for (QAction* action : menuBar_->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menuBar_->setActiveAction(action);
+            return;
+        }
+    }
+}
+
+bool FormView::keyPressed(QWidget* receiver, const QKeyEvent& event)
 {
     if (!onScreen_)
-        return;
+        return false;
     const std::optional<int> key = keyCodeOf(event.key());
     const std::optional<int> character = charCodeOf(event);
     const ElementHandle focus = client_->focusOf(receiver);
     GestureComposer& gestures = form_->host().gestures();
-    if (key)
-        gestures.keyDown(focus, *key);
+    // A menu shortcut takes its key whole, as no character is typed.
+    if (key && gestures.keyDown(focus, *key))
+        return true;
     // Our text inputs are line edits, which take the typed character in themselves.
     if (character && form_)
         gestures.typed(focus, *character, true);
+    return false;
 }
 
 } // namespace tavro::desktop

@@ -65,7 +65,12 @@ private:
     void layoutParts();
     int menuBarHeight() const;
     bool isUserEvent(const QEvent& event) const;
-    void keyPressed(QWidget* receiver, const QKeyEvent& event);
+    // Says whether the key is used up (a menu shortcut took it).
+    bool keyPressed(QWidget* receiver, const QKeyEvent& event);
+    // F10, or Alt pressed and released alone, opens the menu bar's first menu; the arrow
+    // keys then walk the bar and its menus. Says whether the key was taken.
+    bool menuKey(const QKeyEvent& event);
+    void openMenuBar();
 
     Form* form_;
     Deliver deliver_;
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<MenuBarView> menus_;
     FormClientArea* client_ = nullptr;
     int raisesSeen_ = 0;
+    bool altAlone_ = false; // Alt is down and no other key or button came since
     bool applying_ = false;
     // Places and sizes given to the window whose confirmation may still come back from
     // the window system; they are not the user's moves.

@@ -49,6 +49,8 @@ std::optional<int> keyCodeOf(int qtKey)
         return 39;
     case Qt::Key_Down:
         return 40;
+    case Qt::Key_Print:
+        return 44;
     case Qt::Key_Insert:
         return 45;
     case Qt::Key_Delete:
@@ -56,6 +58,17 @@ std::optional<int> keyCodeOf(int qtKey)
     default:
         return std::nullopt;
     }
+}
+
+QString keyNameOf(int keyCode)
+{
+    if (keyCode == 13)
+        return QStringLiteral("Enter");
+    if (keyCode >= 112 && keyCode < 112 + 24)
+        return QStringLiteral("F%1").arg(keyCode - 111);
+    if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
+        return QString(QChar(keyCode));
+    return QString();
 }
 
 std::optional<int> charCodeOf(const QKeyEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <Qt>
 
 #include <optional>
@@ -11,6 +12,9 @@ namespace tavro::desktop {
 // The key code a key-down event reports for a Qt key (the Windows virtual-key code),
 // or nothing for keys without a simple equivalent.
 std::optional<int> keyCodeOf(int qtKey);
+
+// The name a menu shows for the key with key-down code `keyCode` ("Enter", "F1", "A").
+QString keyNameOf(int keyCode);
 
 // The character code a key-press event reports for what the key types (13 for Enter,
 // 8 for Backspace, 27 for Escape), or nothing when it types no character.

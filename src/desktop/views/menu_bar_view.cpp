@@ -1,5 +1,6 @@
 #include "views/menu_bar_view.h"
 
+#include "views/input_codes.h"
 #include "views/widgets/text_look.h"
 
 #include "forms/form.h"
@@ -11,6 +12,18 @@
 #include <QMenuBar>
 
 namespace tavro::desktop {
+namespace {
+
+// A shortcut's name after a tab shows at the menu's right edge; the key itself is the
+// core's to handle, so no Qt shortcut is registered.
+QString actionText(const MenuItem& item)
+{
+    const QString caption = plainCaption(item.caption());
+    const QString key = item.shortcutKey() ? keyNameOf(item.shortcutKey()) : QString();
+    return key.isEmpty() ? caption : caption + u'\t' + key;
+}
+
+} // namespace
 
 MenuBarView::MenuBarView(ViewContext& context, Form& form, QMenuBar& bar) : context_(context)
 {
@@ -31,7 +44,8 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
         action = new QAction(owner);
         action->setSeparator(true);
     } else {
-        action = new QAction(plainCaption(item.caption()), owner);
+        action = new QAction(actionText(item), owner);
+        // A key with modifiers is the toolkit's to catch; Qt shows it at the right edge.
         if (!item.shortcut().isEmpty())
             action->setShortcut(QKeySequence(item.shortcut()));
         const ElementHandle clicked = ElementHandle::of(item);
@@ -57,7 +71,7 @@ void MenuBarView::syncFromState()
             action->setVisible(item->isVisible());
         if (item->isSeparator())
             continue;
-        const QString caption = plainCaption(item->caption());
+        const QString caption = actionText(*item);
         if (action->text() != caption)
             action->setText(caption);
         if (action->isEnabled() != item->isEnabled())

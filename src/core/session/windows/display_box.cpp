@@ -5,6 +5,8 @@
 #include "session/windows/main_window.h"
 #include "session/windows/viewer_window.h"
 
+#include <cmath>
+
 namespace tavro {
 namespace {
 
@@ -26,14 +28,38 @@ void setRatio(MainWindow& main)
 
 } // namespace
 
+QRectF modeBox(int mode, QSizeF screen)
+{
+    double left = 0;
+    double top = 0;
+    double width = screen.width();
+    if (mode == 3) {
+        left = 1100;
+        top = 850;
+        width = screen.width() - 2200;
+    } else if (mode == 4) {
+        left = 2500;
+        top = 1500;
+        width = screen.width() - 5000;
+    }
+    width = single(width);
+    const double below = screen.height() - top;
+    if (width * 0.75 > below) {
+        // Whole twips, so the height (three quarters of it) never passes the screen.
+        const double limited = std::floor(below * 4 / 3);
+        left += roundHalfEven((width - limited) / 2);
+        width = limited;
+    }
+    return QRectF(left, top, width, single(width * 0.75));
+}
+
 void setModeBox(Application& app, int mode)
 {
     ViewerWindow& viewer = app.viewer();
     const ScreenGeometry screen = app.services().screen.geometry();
-    const double screenWidth = screen.widthTwips();
     if (mode == 0) {
         viewer.setWindowState(WindowState::Normal);
-        viewer.setWidth(screenWidth);
+        viewer.setWidth(screen.widthTwips());
         viewer.setHeight(screen.heightTwips());
         viewer.setLeft(0);
         viewer.setTop(-300);
@@ -42,22 +68,11 @@ void setModeBox(Application& app, int mode)
     }
     ImageElement& image = viewer.Image1;
     image.setStretch(true);
-    double left = 0;
-    double top = 0;
-    double width = screenWidth;
-    if (mode == 3) {
-        left = 1100;
-        top = 850;
-        width = screenWidth - 2200;
-    } else if (mode == 4) {
-        left = 2500;
-        top = 1500;
-        width = screenWidth - 5000;
-    }
-    image.setWidth(single(width));
-    image.setHeight(single(image.width() * 0.75));
-    image.setTop(top);
-    image.setLeft(left);
+    const QRectF box = modeBox(mode, QSizeF(screen.widthTwips(), screen.heightTwips()));
+    image.setWidth(box.width());
+    image.setHeight(box.height());
+    image.setTop(box.top());
+    image.setLeft(box.left());
 }
 
 void placeRealSize(Application& app, const Picture& picture, bool clearFirst)

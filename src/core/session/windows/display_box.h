@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 
@@ -14,6 +15,11 @@ class ViewerWindow;
 // of the main window with its ratio `oritu`; a fitted picture hangs from wherever
 // `Image1`'s top-left corner stands.
 
+// The picture box of display-size mode 0, 1, 3, 4 or 5 on a screen of `screen` twips:
+// its own place, width and a height of 0.75 x its width. A box that would reach below
+// the screen (a screen wider than 4:3) is as tall as the screen shows below its top,
+// keeps 4:3 and is centred in the width it had, so a fitted picture is seen whole.
+QRectF modeBox(int mode, QSizeF screen);
 // Window state and picture box of display-size mode 0, 1, 3, 4 or 5.
 void setModeBox(Application& app, int mode);
 // Maximised window, `picture` at its natural size, centred on the screen.

@@ -2,6 +2,7 @@
 
 #include "pictures/builtin_pictures.h"
 #include "session/application.h"
+#include "session/window_keys.h"
 
 namespace tavro {
 namespace {
@@ -168,6 +169,49 @@ MainWindow::MainWindow(Application& app)
     design(Label7, QStringLiteral("Label7"), 4260, 8760, 855, 255, &SansSerif825);
 
     buildFrames();
+    giveToolTips();
+}
+
+void MainWindow::giveToolTips()
+{
+    const std::pair<Control*, const char*> hints[] = {
+        {&Drive1, "写真のあるドライブを選びます"},
+        {&Command10, "写真のフォルダーを選んで一覧に開きます"},
+        {&Dir1, "フォルダーを開くと、その写真が下の一覧に出ます"},
+        {&File1, "台紙に並べる写真を選びます（ここへファイルをドロップしても開けます）"},
+        {&Command7, "選んだ写真を組写真の台紙に並べます"},
+        {&Check2, "並べる前に一枚ずつ見せて確かめます"},
+        {&Label3, "最後に並べた写真のフォルダーと名前です"},
+        {&Label4, "最後に並べた写真のフォルダーです"},
+        {&Label5, "最後に並べた写真の名前です"},
+        {&Label12, "組写真の台紙に並べる写真の大きさです"},
+        {&Label9, "次に並べる写真の枠の高さ（twip）です"},
+        {&Text2, "次に並べる写真の枠の高さ（twip）です"},
+        {&Label8, "次に並べる写真の枠の幅（twip）です"},
+        {&Text1, "次に並べる写真の枠の幅（twip）です"},
+        {&Command6, "選んだ写真を台紙から消します"},
+        {&Command9, "台紙の写真をすべて消します"},
+        {&Label1, "選んだ写真の番号です（台紙の写真をダブルクリックで選びます）"},
+        {&Label2, "選んだ写真の番号です（台紙の写真をダブルクリックで選びます）"},
+        {&Label11, "選んだ背景色です"},
+        {&Imagex0, "並べる写真、または選んだ写真です"},
+        {&Label13, "選んだ写真や台紙を動かすボタンです"},
+        {&Check3, "動かすボタンで台紙全体を動かします"},
+        {&Check1, "大きな歩幅で動かします"},
+        {&Command5, "台紙を元の位置に戻します"},
+        {&Command3, "選んだ写真（全画像移動では台紙）を上へ動かします"},
+        {&Command2, "選んだ写真（全画像移動では台紙）を左へ動かします"},
+        {&Command1, "選んだ写真（全画像移動では台紙）を右へ動かします"},
+        {&Command4, "選んだ写真（全画像移動では台紙）を下へ動かします"},
+        {&Label10, "スライドショーで一枚を見せる秒数です"},
+        {&Combo1, "スライドショーで一枚を見せる秒数です"},
+        {&Command11, "スライドショーを終えます"},
+        {&Command8, "選んだ写真を大きく表示します"},
+        {&Label6, "最後に並べた写真の場所です"},
+        {&Label7, "最後に並べた写真の番号です"},
+    };
+    for (const auto& [control, hint] : hints)
+        control->setToolTipText(QString::fromUtf8(hint));
 }
 
 void MainWindow::buildFrames()
@@ -266,6 +310,11 @@ void MainWindow::buildMenu()
         &addMenu(nullptr, QStringLiteral("m3"), -1, QStringLiteral("  スライドショー（1枚表示）"));
     array(slides, QStringLiteral("m31"),
           {QStringLiteral("開始（昇順）"), QStringLiteral("開始（降順）"), QStringLiteral("終了")});
+    // The viewer's button lies below the window's fixed bottom edge: the mouse reaches the
+    // viewer here, Enter from anywhere in the window.
+    separator(slides);
+    addMenu(slides, QStringLiteral("m32"), -1, QStringLiteral("１画像拡大表示"))
+        .setShortcutKey(KeyEnter);
 
     addMenu(nullptr, QStringLiteral("m6"), -1, QString()).setEnabled(false);
 
@@ -292,6 +341,11 @@ void MainWindow::buildMenu()
         {"scwid11", 0}, {"m221", 0}, {"m711", 1}, {"m731", 2}, {"shows11", 0}};
     for (const auto& [name, index] : startTicks)
         menuItem(QString::fromLatin1(name), index).setChecked(true);
+}
+
+void MainWindow::keepNameBesideFolder()
+{
+    Label5.setLeft(Label4.left() + Label4.width());
 }
 
 MenuItem& MainWindow::menuItem(const QString& name, int index) const

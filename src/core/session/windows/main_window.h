@@ -78,6 +78,10 @@ public:
     Label& Label6;
     Label& Label7;
 
+    // The name label Label5 keeps to the right of the folder label Label4, whose path
+    // grows and shrinks, so that neither covers the other.
+    void keepNameBesideFolder();
+
     // Menu arrays by name, e.g. menuItem("m21", 3).
     MenuItem& menuItem(const QString& name, int index = -1) const;
     // Unticks every item of a menu array and ticks `index`.
@@ -89,6 +93,8 @@ protected:
 private:
     void buildMenu();
     void buildFrames();
+    // A short hint in Japanese on every control the user sees, saying what it does.
+    void giveToolTips();
 
     Application& app_;
 };

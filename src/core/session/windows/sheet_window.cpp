@@ -70,6 +70,16 @@ void SheetWindow::destroyCaption(int index)
     unloadElement(Labelx, index);
 }
 
+QSizeF SheetWindow::shownClientSize() const
+{
+    if (windowState() != WindowState::Maximized)
+        return QSizeF(clientWidth(), clientHeight());
+    const ScreenGeometry screen = services().screen.geometry();
+    const double frame = width() - clientWidth();
+    const double titleBar = height() - clientHeight() - frame;
+    return QSizeF(screen.widthTwips(), screen.heightTwips() - titleBar);
+}
+
 bool SheetWindow::liesOnSheet(const Control& control) const
 {
     return control.container() == &Picture1 && &control != &Text1 && &control != &Text2;

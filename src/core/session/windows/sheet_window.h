@@ -52,6 +52,10 @@ public:
     void destroyTile(int index);
     void destroyCaption(int index);
 
+    // The client area as the screen shows it, twips: a maximised window covers the
+    // screen, less its title bar.
+    QSizeF shownClientSize() const;
+
     // Is this element one of those lying on the sheet (tiles, captions, title)?
     bool liesOnSheet(const Control& control) const;
 

@@ -56,6 +56,14 @@ void showViewer(ViewerWindow& viewer)
     viewer.bringToFront();
 }
 
+void restoreViewer(ViewerWindow& viewer)
+{
+    if (viewer.windowState() != WindowState::Minimized)
+        return;
+    viewer.setWindowState(viewer.app().mainWindow().showsindex == 0 ? WindowState::Normal
+                                                                    : WindowState::Maximized);
+}
+
 void minimiseMainWindows(Application& app)
 {
     app.mainWindow().setWindowState(WindowState::Minimized);

@@ -55,6 +55,9 @@ constexpr int FreeSizeMode = 5;
 
 // Shows the viewer and brings it to the front; a minimised viewer stays minimised.
 void showViewer(ViewerWindow& viewer);
+// A minimised viewer comes back in the state its display-size mode shows it in (normal
+// in mode 0, else maximised), so that a picture put into it is seen.
+void restoreViewer(ViewerWindow& viewer);
 // The main and sheet windows make way for the viewer.
 void minimiseMainWindows(Application& app);
 // Lets pending events run twice. False when they closed the viewer or ended the

@@ -6,6 +6,10 @@
 #include "forms/controls.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace tavro::desktop {
 
@@ -74,6 +78,7 @@ TextBoxWidget::TextBoxWidget(ViewContext& context, Control& control, QWidget* pa
     : QLineEdit(parent), ControlView(context, control)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        fitText();
         binding().deliver([&typed](Control& box) { static_cast<TextBox&>(box).setText(typed); });
     });
 }
@@ -81,9 +86,54 @@ TextBoxWidget::TextBoxWidget(ViewContext& context, Control& control, QWidget* pa
 void TextBoxWidget::syncFromState(Control& control)
 {
     const auto& box = static_cast<const TextBox&>(control);
-    applyTextLook(*this, box, binding().context().scale(), QPalette::Base, QPalette::Text);
+    applyColours(*this, box, QPalette::Base, QPalette::Text);
+    designFont_ = controlFont(box, binding().context().scale());
     if (text() != box.text())
         setText(box.text());
+    fitText();
+}
+
+void TextBoxWidget::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitText();
+}
+
+int TextBoxWidget::textRoom() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const QMargins margins = textMargins();
+    // A line edit keeps 2 pixels on either side and a pixel for the cursor.
+    return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+}
+
+void TextBoxWidget::fitText()
+{
+    // Down to three fifths of the size, in steps of a twentieth; text that even that
+    // would not show whole (a long name) keeps the font and scrolls.
+    const int room = textRoom();
+    if (text() == fittedText_ && designFont_ == fittedDesign_ && room == fittedRoom_)
+        return;
+    fittedText_ = text();
+    fittedDesign_ = designFont_;
+    fittedRoom_ = room;
+    QFont fitted = designFont_;
+    for (int twentieths = 20; twentieths >= 12; --twentieths) {
+        QFont smaller = designFont_;
+        const double factor = twentieths / 20.0;
+        if (designFont_.pixelSize() > 0)
+            smaller.setPixelSize(std::max(1, qRound(designFont_.pixelSize() * factor)));
+        else
+            smaller.setPointSizeF(designFont_.pointSizeF() * factor);
+        if (QFontMetrics(smaller).horizontalAdvance(text()) <= room) {
+            fitted = smaller;
+            break;
+        }
+    }
+    if (font() != fitted)
+        setFont(fitted);
 }
 
 ComboBoxWidget::ComboBoxWidget(ViewContext& context, Control& control, QWidget* parent)

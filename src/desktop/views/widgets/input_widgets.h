@@ -34,13 +34,29 @@ public:
     void syncFromState(Control& control) override;
 };
 
-// A text box; what the user types goes to the state as it is typed.
+// A text box; what the user types goes to the state as it is typed. Text that the box
+// would not show whole in its font (a narrow box, a substituted font wider than the one
+// it was laid out for) is shown in a smaller size of it rather than scrolled.
 class TextBoxWidget : public QLineEdit, public ControlView
 {
 public:
     TextBoxWidget(ViewContext& context, Control& control, QWidget* parent);
     QWidget* widget() override { return this; }
     void syncFromState(Control& control) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitText();
+    // The width the text may take without scrolling, pixels.
+    int textRoom() const;
+
+    QFont designFont_;
+    // What the font was last fitted to: the text, the state's font and the room.
+    QString fittedText_;
+    QFont fittedDesign_;
+    int fittedRoom_ = -1;
 };
 
 // An editable combo box: typing and picking an item both set its text.

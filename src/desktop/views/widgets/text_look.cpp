@@ -6,17 +6,28 @@
 
 namespace tavro::desktop {
 
-void applyTextLook(QWidget& widget, const TextControl& control, const TwipsScale& scale,
-                   QPalette::ColorRole backRole, QPalette::ColorRole textRole)
+QFont controlFont(const TextControl& control, const TwipsScale& scale)
 {
-    const QFont font = FontCatalog::qfont(control.font(), scale.dotsPerInch());
-    if (widget.font() != font)
-        widget.setFont(font);
+    return FontCatalog::qfont(control.font(), scale.dotsPerInch());
+}
+
+void applyColours(QWidget& widget, const TextControl& control, QPalette::ColorRole backRole,
+                  QPalette::ColorRole textRole)
+{
     QPalette palette = widget.palette();
     palette.setColor(backRole, toQColor(control.backColor()));
     palette.setColor(textRole, toQColor(control.foreColor()));
     if (palette != widget.palette())
         widget.setPalette(palette);
+}
+
+void applyTextLook(QWidget& widget, const TextControl& control, const TwipsScale& scale,
+                   QPalette::ColorRole backRole, QPalette::ColorRole textRole)
+{
+    const QFont font = controlFont(control, scale);
+    if (widget.font() != font)
+        widget.setFont(font);
+    applyColours(widget, control, backRole, textRole);
 }
 
 QString plainCaption(const QString& caption)

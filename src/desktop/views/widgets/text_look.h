@@ -2,6 +2,7 @@
 
 #include "forms/twips_scale.h"
 
+#include <QFont>
 #include <QPalette>
 
 class QWidget;
@@ -16,6 +17,12 @@ namespace tavro::desktop {
 // the fore colour to `textRole`. Leaves the widget alone when nothing changed.
 void applyTextLook(QWidget& widget, const TextControl& control, const TwipsScale& scale,
                    QPalette::ColorRole backRole, QPalette::ColorRole textRole);
+
+// The control's font as widgets show it on this screen.
+QFont controlFont(const TextControl& control, const TwipsScale& scale);
+// Gives a widget the control's colours alone.
+void applyColours(QWidget& widget, const TextControl& control, QPalette::ColorRole backRole,
+                  QPalette::ColorRole textRole);
 
 // A caption as a widget shows it: "&" is a plain character.
 QString plainCaption(const QString& caption);
