@@ -63,6 +63,22 @@ PageDialog::PageDialog(Application& app)
     Command2.setCaption(QStringLiteral("キャンセル"));
     Command2.setGeometry(3120, 2400, 975, 375);
     Command2.setFont(dialogFont);
+
+    const struct
+    {
+        Control& control;
+        const char* hint;
+    } hints[] = {
+        {Combo1, "印刷する用紙の大きさです。"},
+        {Combo2, "用紙を縦に置くか横に置くかです。"},
+        {Text1, "用紙の四辺に空ける余白です（ミリメートル）。"},
+        {Combo3, "写真を印刷する細かさです。大きいほど鮮明になり、ファイルも大きくなります。"},
+        {Check1, "各ページの下にページ番号を印刷します。"},
+        {Command1, "この設定で続けます。設定は次回も使われます。"},
+        {Command2, "印刷やPDFへの書き出しを取りやめます。"},
+    };
+    for (const auto& design : hints)
+        design.control.setToolTipText(QString::fromUtf8(design.hint));
 }
 
 void PageDialog::load()
