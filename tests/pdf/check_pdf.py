@@ -94,6 +94,20 @@ def near(a, b, tolerance=24):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
+def tile_centre(page, dpi, state, index, margin, paper_width):
+    """The colour at the centre of tile `index` on a one-page print, where the used width
+    filling the printable width puts it."""
+    items = sheet_items(state)
+    left = min(e["Left"] for e in items)
+    top = min(e["Top"] for e in items)
+    right = max(e["Left"] + e["Width"] for e in items)
+    scale = (paper_width - 2 * margin) * MM / (right - left)  # points a twip
+    tile = state["Form2"]["Imagex"][str(index)]
+    cx = margin * MM + (tile["Left"] + tile["Width"] / 2 - left) * scale
+    cy = margin * MM + (tile["Top"] + tile["Height"] / 2 - top) * scale
+    return page[int(cy * dpi / 72)][int(cx * dpi / 72)]
+
+
 def colour_of(value):  # the dump's 24-bit colours, red lowest
     return (value & 255, (value >> 8) & 255, (value >> 16) & 255)
 
@@ -147,19 +161,10 @@ pdf, state = make_pdf("a4", "A4", margin=10, dpi=300)
 pages, pw, ph = pdfinfo(pdf)
 check(pages == 1, f"A4: {pages} pages, expected 1")
 items = sheet_items(state)
-left = min(e["Left"] for e in items)
-top = min(e["Top"] for e in items)
-right = max(e["Left"] + e["Width"] for e in items)
-scale = (210 - 20) * MM / (right - left)  # points a twip
-render_dpi = 40
-page = render(pdf, render_dpi)[0]
-px = render_dpi / 72
+page = render(pdf, 40)[0]
 for index, colour in enumerate(COLOURS, start=1):
-    tile = state["Form2"]["Imagex"][str(index)]
-    cx = 10 * MM + (tile["Left"] + tile["Width"] / 2 - left) * scale
-    cy = 10 * MM + (tile["Top"] + tile["Height"] / 2 - top) * scale
-    found = page[int(cy * px)][int(cx * px)]
-    check(near(found, colour), f"A4: tile {index} at ({cx:.0f}, {cy:.0f}) pt is {found}, expected {colour}")
+    found = tile_centre(page, 40, state, index, margin=10, paper_width=210)
+    check(near(found, colour), f"A4: tile {index} is {found}, expected {colour}")
 background = colour_of(state["Form2"]["Picture1"]["BackColor"])
 check(near(page[2][2], background, 4), f"A4: paper corner {page[2][2]}, expected the sheet's {background}")
 text = run("pdftotext", pdf, "-")
@@ -202,6 +207,11 @@ pdf, state = make_pdf("metafile", "A4", dpi=600, files="6")
 images = [line.split() for line in run("pdfimages", "-list", pdf).splitlines()[2:]]
 check(len(images) == 1 and int(images[0][3]) > 2000 and abs(int(images[0][12]) - 600) <= 30,
       f"metafile: {images}")
+
+# Colour-managed: a photo tagged Adobe RGB (60, 160, 61) prints as its sRGB colour.
+pdf, state = make_pdf("colour", "A4", files="7")
+found = tile_centre(render(pdf, 40)[0], 40, state, 1, margin=10, paper_width=210)
+check(near(found, (0, 161, 48), 12), f"Adobe RGB photo printed as {found}, expected (0, 161, 48)")
 
 if failures:
     sys.exit(f"{len(failures)} checks failed")
