@@ -96,7 +96,7 @@ bool ScriptedPrinting::print(const PrintJob& job)
     writer.setResolution(job.dotsPerInch);
     writer.setTitle(job.title);
     writer.setPageLayout(job.layout);
-    job.paint(writer);
+    job.paint(writer, job.dotsPerInch);
     return true;
 }
 

@@ -118,8 +118,9 @@ void printSheet(Application& app)
     job.layout = pageLayoutOf(choices);
     job.dotsPerInch = choices.dpi;
     // The preview paints as often as it is shown again; each file is named once.
-    job.paint = [&](QPagedPaintDevice& device) {
-        for (const QString& file : paintSheetPages(app, device, choices.pageNumbers)) {
+    job.paint = [&](QPagedPaintDevice& device, int pictureDotsPerInch) {
+        for (const QString& file :
+             paintSheetPages(app, device, choices.pageNumbers, pictureDotsPerInch)) {
             if (!undecodable.contains(file))
                 undecodable.append(file);
         }

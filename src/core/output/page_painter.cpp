@@ -171,7 +171,8 @@ bool sheetHasTiles(Application& app)
     return false;
 }
 
-QStringList paintSheetPages(Application& app, QPagedPaintDevice& device, bool pageNumbers)
+QStringList paintSheetPages(Application& app, QPagedPaintDevice& device, bool pageNumbers,
+                            int pictureDotsPerInch)
 {
     const SheetWindow& sheet = app.sheetWindow();
     const std::vector<const Control*> elements = printedElements(sheet);
@@ -203,6 +204,8 @@ QStringList paintSheetPages(Application& app, QPagedPaintDevice& device, bool pa
         planPages(items, title, QSizeF(printable.width(), printable.height() - footer));
     const ScreenGeometry screen = app.services().screen.geometry();
     const QColor background = toQColor(sheet.Picture1.backColor());
+    const double pictureScale =
+        pictureDotsPerInch > 0 ? std::min(1.0, pictureDotsPerInch / dpi) : 1.0;
 
     QPainter painter;
     if (!painter.begin(&device))
@@ -223,7 +226,7 @@ QStringList paintSheetPages(Application& app, QPagedPaintDevice& device, bool pa
             const auto& image = static_cast<const ImageElement&>(*elements[i]);
             if (image.picture().isNull())
                 continue;
-            const QSizeF shown = shownSize(page, image, plan.placements[i].box);
+            const QSizeF shown = shownSize(page, image, plan.placements[i].box) * pictureScale;
             photoOf[i] = int(photos.size());
             photos.push_back(
                 {image.picture(),

@@ -73,13 +73,15 @@ public:
 };
 
 // A print: the paper and margins the user chose, the resolution pictures are printed at
-// and how to paint every page of it onto a device set up with both.
+// and how to paint every page of it onto a device set up with both. A preview, which
+// keeps every page it shows, asks for the pictures at a lower resolution
+// (`pictureDotsPerInch`).
 struct PrintJob
 {
     QString title; // the document's name in the print queue
     QPageLayout layout;
     int dotsPerInch = 300;
-    std::function<void(QPagedPaintDevice& device)> paint;
+    std::function<void(QPagedPaintDevice& device, int pictureDotsPerInch)> paint;
 };
 
 class Printing

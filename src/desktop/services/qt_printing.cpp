@@ -1,7 +1,10 @@
 #include "qt_printing.h"
 
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace tavro::desktop {
 
@@ -21,8 +24,13 @@ bool QtPrinting::print(const PrintJob& job)
     setUp(printer, job);
     QPrintPreviewDialog preview(&printer);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [&job](QPrinter* target) { job.paint(*target); });
+    // The preview records every page with its pictures: at a screen's resolution they
+    // cost a fraction of the print's, however many pages there are.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&job](QPrinter* target) {
+        const bool previewing = target->paintEngine()->type() == QPaintEngine::Picture;
+        job.paint(*target,
+                  previewing ? std::min(job.dotsPerInch, PreviewDotsPerInch) : job.dotsPerInch);
+    });
     return preview.exec() == QDialog::Accepted;
 }
 

@@ -15,6 +15,9 @@ class QtPrinting : public Printing
 public:
     bool print(const PrintJob& job) override;
 
+    // The resolution the preview's pictures are painted at.
+    static constexpr int PreviewDotsPerInch = 100;
+
     // A printer set up as `job` asks: its paper, margins and resolution.
     static void setUp(QPrinter& printer, const PrintJob& job);
 
