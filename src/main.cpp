@@ -34,9 +34,10 @@ int main(int argc, char* argv[])
         }
         return tavro::script::runScenarioFile(arguments[2], tavro::desktop::snapshotForm);
     }
-    // tavro [FOLDER]: the lists open at FOLDER instead of the working directory.
+    // tavro [FOLDER]: the lists open at FOLDER instead of the working directory;
+    // tavro FILE.tavro opens that collage.
     if (arguments.size() > 2) {
-        fprintf(stderr, "usage: tavro [FOLDER]\n       tavro --run FILE\n");
+        fprintf(stderr, "usage: tavro [FOLDER | FILE.tavro]\n       tavro --run FILE\n");
         return 2;
     }
     return tavro::desktop::runDesktopProgram(application, arguments.value(1));

@@ -5,6 +5,7 @@
 #include "views/view_manager.h"
 
 #include "app/program.h"
+#include "collage/collage_file.h"
 #include "pictures/builtin_pictures.h"
 
 #include <QApplication>
@@ -16,6 +17,18 @@
 #include <exception>
 
 namespace tavro::desktop {
+namespace {
+
+// Collages left unsaved are kept in the user's state folder.
+QString autoSaveFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/tavro");
+}
+
+} // namespace
 
 int runDesktopProgram(QApplication& application, const QString& startFolder)
 {
@@ -32,9 +45,13 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
     Services services = servicesOf(platform);
     Program app(services);
     app.setSettingsPlaces(standardSettingsPlaces(QCoreApplication::applicationDirPath()));
+    app.setAutoSaveFolder(autoSaveFolder());
     if (!startFolder.isEmpty()) {
-        if (QFileInfo(startFolder).isDir())
-            app.setStartFolder(QFileInfo(startFolder).absoluteFilePath());
+        const QFileInfo start(startFolder);
+        if (start.isDir())
+            app.setStartFolder(start.absoluteFilePath());
+        else if (start.suffix().compare(CollageSuffix, Qt::CaseInsensitive) == 0)
+            app.setStartCollage(start.absoluteFilePath());
         else
             qWarning("tavro: %s is not a folder; the lists open at the working directory",
                      qPrintable(startFolder));

@@ -2,6 +2,7 @@
 
 #include "scenario_runner.h"
 
+#include "file_rewriter.h"
 #include "picture_expectations.h"
 #include "state_query.h"
 
@@ -10,8 +11,12 @@
 #include "session/application.h"
 #include "text/text_encoding.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
+
+#include <cerrno>
+#include <limits>
 
 namespace tavro::script {
 
@@ -69,6 +74,29 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
              if (!QFile::copy(r.path(args[0]), to))
                  throw ScenarioError{QStringLiteral("cannot copy %1 to %2").arg(args[0], args[1])};
          }},
+        // Files saved over again and again by another program while the scenario goes
+        // on, until `stop-rewriting` or the end of the run.
+        {"rewrite-files", "FILE ...", 1, std::numeric_limits<qsizetype>::max(), any,
+         [](ScenarioRunner& r, Args args) {
+             if (r.rewriter_)
+                 throw ScenarioError{QStringLiteral("files are being rewritten already")};
+             QStringList paths;
+             for (const QString& file : args)
+                 paths.append(r.path(file));
+             r.rewriter_ = std::make_unique<FileRewriter>(paths);
+         }},
+        {"stop-rewriting", "", 0, 0, any, [](ScenarioRunner& r, Args) { r.rewriter_.reset(); }},
+        // Every write fails from now on, as on a full disk, a read-only place or where
+        // writing is not allowed; `off` lets writes through again.
+        {"refuse-writes", "full|read-only|forbidden|off", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             static const QHash<QString, int> failures = {
+                 {"full", ENOSPC}, {"read-only", EROFS}, {"forbidden", EACCES}, {"off", 0}};
+             if (!failures.contains(args[0]))
+                 throw ScenarioError{
+                     QStringLiteral("usage: refuse-writes full|read-only|forbidden|off")};
+             r.services_.files.refuseWrites(failures.value(args[0]));
+         }},
         // Off: the viewer decodes nothing ahead, so each step finds its picture cold.
         {"prefetch", "on|off", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
@@ -78,17 +106,19 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
          }},
         {"dump", "[REF]", 0, 1, any,
          [](ScenarioRunner& r, Args args) {
-             const QJsonObject whole = r.state();
-             QJsonValue value = whole;
-             if (!args.isEmpty()) {
-                 r.resolve(args[0]);
-                 const auto found = lookup(whole, args[0]);
-                 if (!found)
-                     throw ScenarioError{QStringLiteral("no element %1").arg(args[0])};
-                 value = *found;
-             }
-             r.out_ << describe(value) << '\n';
+             r.out_ << describe(r.stateOf(args.isEmpty() ? QString() : args[0])) << '\n';
              r.out_.flush();
+         }},
+        // The state of each REF as `dump` prints it, into FILE: two runs compared
+        // element by element with expect-same-file.
+        {"save-dump", "FILE REF ...", 2, std::numeric_limits<qsizetype>::max(), any,
+         [](ScenarioRunner& r, Args args) {
+             QJsonObject states;
+             for (const QString& reference : args.mid(1))
+                 states[reference] = r.stateOf(reference);
+             QFile file(r.path(args[0]));
+             if (!file.open(QIODevice::WriteOnly) || file.write(describe(states).toUtf8()) < 0)
+                 throw ScenarioError{QStringLiteral("cannot write %1").arg(args[0])};
          }},
         {"save-clipboard", "FILE", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
@@ -102,6 +132,25 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
         {"expect", "PATH VALUE", 2, 2, any, [](ScenarioRunner& r, Args args) { r.expect(args); }},
         {"expect-file", "FILE \"text\"|exists|absent", 2, 2, any,
          [](ScenarioRunner& r, Args args) { r.expectFile(args); }},
+        // A file or folder moved by another program (photos going with their collage).
+        {"move-path", "FROM TO", 2, 2, any,
+         [](ScenarioRunner& r, Args args) {
+             if (!QDir().rename(r.path(args[0]), r.path(args[1])))
+                 throw ScenarioError{QStringLiteral("cannot move %1 to %2").arg(args[0], args[1])};
+         }},
+        // Two files hold the same bytes (a collage saved twice, two renderings).
+        {"expect-same-file", "FILE FILE", 2, 2, any,
+         [](ScenarioRunner& r, Args args) {
+             QByteArray contents[2];
+             for (int i = 0; i < 2; ++i) {
+                 QFile file(r.path(args[i]));
+                 if (!file.open(QIODevice::ReadOnly))
+                     throw ScenarioError{QStringLiteral("cannot read %1").arg(args[i])};
+                 contents[i] = file.readAll();
+             }
+             if (contents[0] != contents[1])
+                 throw ScenarioError{QStringLiteral("%1 and %2 differ").arg(args[0], args[1])};
+         }},
         {"expect-pixel", "FILE X Y COLOUR [TOLERANCE]", 4, 5, any,
          [](ScenarioRunner& r, Args args) {
              expectPixel(r.path(args[0]), args[0], r.integer(args[1]), r.integer(args[2]),
@@ -127,6 +176,19 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
                      QStringLiteral("expected %1 in %2, found %3").arg(args[0], args[1], found)};
          }},
     };
+}
+
+QJsonValue ScenarioRunner::stateOf(const QString& reference)
+{
+    const QJsonObject whole = state();
+    if (reference.isEmpty())
+        return whole;
+    // Any path of the dump (a window's variable too); an element that is not there says
+    // why as the other commands do.
+    if (const auto found = lookup(whole, reference))
+        return *found;
+    resolve(reference);
+    throw ScenarioError{QStringLiteral("no element %1").arg(reference)};
 }
 
 void ScenarioRunner::render(const QStringList& args)

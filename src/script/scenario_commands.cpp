@@ -13,6 +13,7 @@
 #include "session/windows/sheet_window.h"
 
 #include <QDir>
+#include <QThread>
 #include <QUrl>
 
 #include <limits>
@@ -90,11 +91,33 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
                  QDir(r.path(args[0])).filePath(QStringLiteral("tavro/") + SettingsFileName);
              r.app().setSettingsPlaces(places);
          }},
+        // As `tavro FILE.tavro`: the collage opens at start-up.
+        {"start-collage", "FILE", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) { r.app().setStartCollage(r.path(args[0])); }},
+        // Unsaved collages are kept aside here; without it, nowhere.
+        {"autosave-dir", "PATH", 1, 1, setup,
+         [](ScenarioRunner& r, Args args) { r.app().setAutoSaveFolder(r.path(args[0])); }},
         {"launch", "", 0, 0, Stage::Any,
          [](ScenarioRunner& r, Args) {
              if (r.app().hasLaunched())
                  throw ScenarioError{QStringLiteral("already launched")};
              r.app().launch();
+         }},
+        // The run waits, as a user may between two steps; a test acts on the process from
+        // outside meanwhile (kills it).
+        {"sleep", "SECONDS", 1, 1, Stage::Any,
+         [](ScenarioRunner& r, Args args) {
+             const double seconds = r.number(args[0]);
+             if (seconds < 0 || seconds > 3600)
+                 throw ScenarioError{QStringLiteral("sleep takes 0 to 3600 seconds")};
+             QThread::msleep(static_cast<unsigned long>(seconds * 1000));
+         }},
+        // The program ends at once, as when its process is killed, and starts again.
+        {"restart", "", 0, 0, event,
+         [](ScenarioRunner& r, Args) {
+             if (r.currentLineIsNested())
+                 throw ScenarioError{QStringLiteral("restart inside a block")};
+             r.restartPending_ = true;
          }},
         // Test hook: the main window's tile count, as if that many tiles had been placed
         // since the last clear (the placement limit is met without 32767 files).

@@ -1,5 +1,6 @@
 #include "scenario_runner.h"
 
+#include "file_rewriter.h"
 #include "scenario_lexer.h"
 #include "state_query.h"
 
@@ -19,26 +20,44 @@ namespace tavro::script {
 ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     : out_(out), workingDirectory_(std::move(workingDirectory)),
       commands_(indexCommands({setupAndEventCommands(), answerAndCheckCommands()})),
-      services_(workingDirectory_), bundle_(servicesOf(services_)),
-      app_(std::make_unique<Program>(bundle_))
+      services_(workingDirectory_), bundle_(servicesOf(services_))
 {
     // The user's config folder is the scenario's to give (`configdir`): a run never
     // reads or writes the real user's settings.
     SettingsPlaces places = standardSettingsPlaces(QCoreApplication::applicationDirPath());
     places.userFile.clear();
+    makeApplication(places, QString());
+    services_.modal.runBlock = [this](Form& form) { return runModalBlock(form); };
+    services_.events.onPending = [this] { processPendingEvents(); };
+}
+
+void ScenarioRunner::makeApplication(const SettingsPlaces& places, const QString& autoSaveFolder)
+{
+    app_.reset();
+    app_ = std::make_unique<Program>(bundle_);
     app_->setSettingsPlaces(places);
+    app_->setAutoSaveFolder(autoSaveFolder);
     // A step that fails fails the line whose event ran it.
     app_->setFailureListener([](const std::exception& failure) {
         if (dynamic_cast<const PlatformError*>(&failure))
             throw ScenarioError{QString::fromStdString(failure.what())};
         throw;
     });
-    services_.modal.runBlock = [this](Form& form) { return runModalBlock(form); };
-    services_.events.onPending = [this] { processPendingEvents(); };
+}
+
+void ScenarioRunner::restart()
+{
+    // As when the process is killed: no window's close event runs.
+    const SettingsPlaces places = app_->settingsPlaces();
+    const QString autoSaveFolder = app_->autoSaveFolder();
+    services_.files.setCurrentDirectory(workingDirectory_);
+    makeApplication(places, autoSaveFolder);
+    app_->runEvent([this] { app_->launch(); });
 }
 
 ScenarioRunner::~ScenarioRunner()
 {
+    rewriter_.reset();
     app_.reset();
 }
 
@@ -147,12 +166,20 @@ void ScenarioRunner::execute(const ScenarioLine& line)
     // Each line is one user event. Lines of a block run inside the event that let them
     // run: what they ask of the background settles, and what they discard is freed, once
     // that outer line is over.
+    const bool wasNested = lineIsNested_;
+    lineIsNested_ = outer != 0;
     app().runEvent([&] {
         command.run(*this, args);
         if (outer == 0)
             services_.background.runPending();
     });
     currentLine_ = outer;
+    lineIsNested_ = wasNested;
+    // The old program's event is over before it goes.
+    if (restartPending_) {
+        restartPending_ = false;
+        restart();
+    }
 }
 
 void ScenarioRunner::runBlock(const Block& block, const std::function<bool()>& goesOn)

@@ -3,8 +3,12 @@
 #include "scenario_command.h"
 #include "scripted_services.h"
 
+#include "session/settings_places.h"
+
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -27,6 +31,8 @@ struct ElementHandle;
 } // namespace tavro
 
 namespace tavro::script {
+
+class FileRewriter;
 
 struct ScenarioLine
 {
@@ -86,6 +92,13 @@ private:
     double number(const QString& token) const;
     int integer(const QString& token) const;
     Application& app() const;
+    // The program made afresh over the same services (the scenario's folders, answers,
+    // clipboard and message log go on), as a new run of it would be.
+    void makeApplication(const SettingsPlaces& places, const QString& autoSaveFolder);
+    void restart();
+    bool restartPending_ = false;
+    bool lineIsNested_ = false;
+    bool currentLineIsNested() const { return lineIsNested_; }
 
     // A mouse press, move or release: REF B X Y, the point in REF's own coordinates.
     using PointerGesture = void (*)(GestureComposer& gestures, const PointerSpace& space,
@@ -98,6 +111,8 @@ private:
     void expectFile(const QStringList& args);
 
     QJsonObject state() const;
+    // The whole state, or one element's (REF as `dump` takes it).
+    QJsonValue stateOf(const QString& reference);
 
     QTextStream& out_;
     int currentLine_ = 0;
@@ -111,6 +126,7 @@ private:
 
     std::map<QString, std::deque<Block>> modalBlocks_;
     std::deque<Block> pendingEventBlocks_;
+    std::unique_ptr<FileRewriter> rewriter_;
 };
 
 template <class T> T& ScenarioRunner::resolveAs(const QString& reference, const char* kind) const

@@ -132,4 +132,26 @@ void ScriptedModalHost::runModal(Form& form)
             QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
 }
 
+bool ScriptedFileSystem::writeAtomically(const QString& path, const QByteArray& bytes,
+                                         QString* error, bool* nameAtFault)
+{
+    if (refusal_ == 0)
+        return LocalFileSystem::writeAtomically(path, bytes, error, nameAtFault);
+    if (error)
+        *error = describeWriteFailure(refusal_);
+    if (nameAtFault)
+        *nameAtFault = isNameFault(refusal_);
+    return false;
+}
+
+bool ScriptedFileSystem::writeStreamAtomically(const QString& path, const StreamWriter& write,
+                                               QString* error)
+{
+    if (refusal_ == 0)
+        return LocalFileSystem::writeStreamAtomically(path, write, error);
+    if (error)
+        *error = describeWriteFailure(refusal_);
+    return false;
+}
+
 } // namespace tavro::script

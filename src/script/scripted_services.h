@@ -163,6 +163,23 @@ public:
     void runModal(Form& form) override;
 };
 
+// The machine's files, whose writes a scenario can make fail as a full disk, a read-only
+// place or a refused permission does.
+class ScriptedFileSystem : public LocalFileSystem
+{
+public:
+    using LocalFileSystem::LocalFileSystem;
+    bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                         bool* nameAtFault = nullptr) override;
+    bool writeStreamAtomically(const QString& path, const StreamWriter& write,
+                               QString* error) override;
+    // The system error (errno) every write fails with from now on; 0: writes go through.
+    void refuseWrites(int failure) { refusal_ = failure; }
+
+private:
+    int refusal_ = 0;
+};
+
 // The driver's services (`servicesOf` bundles them): the scripted ones above, and the
 // machine's own files, worker threads and picture loader, in the scenario's folder.
 struct ScriptedServiceSet
@@ -178,7 +195,7 @@ struct ScriptedServiceSet
     ScriptedClipboard clipboard;
     ScriptedTimers timers;
     ScriptedScreen screen;
-    LocalFileSystem files;
+    ScriptedFileSystem files;
     ScriptedPrinting printing{files};
     WorkerPool workers;
     ImageFileLoader pictures{files, workers};

@@ -35,6 +35,9 @@ fuzz_raster)
 fuzz_settings_read | fuzz_settings_round_trip)
     seed "$root"/samples/tavro01.INI "$root"/tests/scenarios/*/tavro01.INI
     ;;
+fuzz_collage_read)
+    seed "$root"/tests/data/collages/*.tavro "$root"/tests/scenarios/*/*/*.tavro
+    ;;
 *)
     echo "unknown fuzz target: $target" >&2
     exit 2

@@ -43,6 +43,48 @@ QImage greyNoise(int side)
     return image;
 }
 
+QImage colourNoise(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(13);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, random.generate());
+    }
+    return image;
+}
+
+// The first scan header of a JPEG cut down to its first component: the frame keeps
+// the others, which no scan then brings.
+QByteArray withFirstScanOfOneComponent(const QByteArray& jpeg)
+{
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype length = qFromBigEndian<quint16>(jpeg.constData() + scan + 2);
+    const int count = quint8(jpeg[scan + 4]);
+    // Count, then one component's selector and tables, then the spectral selection.
+    const QByteArray header = QByteArray("\xFF\xDA\x00\x08\x01", 5) + jpeg.mid(scan + 5, 2) +
+                              jpeg.mid(scan + 5 + 2 * count, 3);
+    return jpeg.left(scan) + header + jpeg.mid(scan + 2 + length);
+}
+
+// A JPEG's frame marked arithmetic-coded: its Huffman-coded data is then read as
+// arithmetic-coded, which runs over every block however little the data holds.
+QByteArray markedArithmetic(QByteArray jpeg)
+{
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    jpeg[frame + 1] = char(0xC9);
+    return jpeg;
+}
+
+// `count` comment segments of `length` bytes (the largest by default) after the start
+// marker.
+QByteArray withComments(const QByteArray& jpeg, int count, quint16 length = 65533)
+{
+    QByteArray comment = QByteArray("\xFF\xFE\0\0", 4) + QByteArray(length, 'c');
+    qToBigEndian<quint16>(quint16(length + 2), comment.data() + 2);
+    return jpeg.left(2) + comment.repeated(count) + jpeg.mid(2);
+}
+
 // A JPEG's frame header rewritten to declare another size; its scans stay as they were.
 QByteArray withFrameSize(QByteArray jpeg, int width, int height)
 {
@@ -110,6 +152,26 @@ QByteArray pngDeclaring(int width, int height)
     const QByteArray row = QByteArray(1 + 4 * 16, '\0');
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
            pngChunk("IDAT", qCompress(row).mid(4)) + pngChunk("IEND", {});
+}
+
+// A PNG of `width` x `height` of one flat colour, `depth` bits a sample of `colourType`,
+// its text chunks after the header.
+QByteArray flatPng(int width, int height, int depth, int colourType, const QByteArray& text = {})
+{
+    const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
+    const QByteArray header = be32(quint32(width)) + be32(quint32(height)) + char(depth) +
+                              char(colourType) + QByteArray(3, '\0');
+    const QByteArray rows =
+        QByteArray(1 + qsizetype(width) * channels * depth / 8, '\0').repeated(height);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + text +
+           pngChunk("IDAT", qCompress(rows).mid(4)) + pngChunk("IEND", {});
+}
+
+// A compressed text chunk that inflates to `bytes` bytes.
+QByteArray compressedText(qsizetype bytes)
+{
+    return pngChunk("zTXt",
+                    QByteArray("Comment\0\0", 9) + qCompress(QByteArray(bytes, 'a')).mid(4));
 }
 
 QByteArray icoHolding(const QByteArray& image)
@@ -197,6 +259,21 @@ QList<HostileFile> hostileFiles()
          icoHolding(pngDeclaring(20000, 10000))},
         {"jpeg-baseline-16384.jpg", "a 64 x 64 baseline JPEG declaring 16384 x 16384",
          withFrameSize(greyJpeg, 16384, 16384)},
+        {"jpeg-one-component-scan-16384.jpg",
+         "a colour JPEG of 16384 x 16384 whose only scan carries one of its three components",
+         withFrameSize(withFirstScanOfOneComponent(encode(colourNoise(64), "jpeg")), 16384, 16384)},
+        {"jpeg-arithmetic-16384.jpg", "an arithmetic-coded JPEG declaring 16384 x 16384",
+         markedArithmetic(withFrameSize(greyJpeg, 16384, 16384))},
+        {"jpeg-comments-17mb.jpg", "a small JPEG after 17 MB of comment segments",
+         withComments(greyJpeg, 260)},
+        {"ico-png-text-chunks.ico", "a 16 x 16 PNG icon with twelve compressed text chunks",
+         icoHolding(flatPng(16, 16, 8, 6, compressedText(8'000'000).repeated(12)))},
+        {"ico-png-16-bit-grey-6500.ico", "an icon holding a flat 16-bit grey PNG of 6500 x 6500",
+         icoHolding(flatPng(6500, 6500, 16, 0))},
+        {"bmp-top-down.bmp", "an honest BMP stored top row first (its height negative)",
+         bmpFile(dibHeader(2, -2, 24) + QByteArray(8, '\0') + // where a colour table may be
+                 QByteArray::fromHex("0000ffff00000000"       // red, blue
+                                     "00ff00ffffff0000"))},   // green, white
         {"jpeg-progressive-16384.jpg", "a 64 x 64 progressive JPEG declaring 16384 x 16384",
          withFrameSize(progressiveJpeg, 16384, 16384)},
         {"jpeg-progressive-3000-scans.jpg", "one scan repeated 3000 times over 4096 x 4096",
@@ -258,6 +335,53 @@ QList<HostileFile> smallPictures()
         {"run-length.bmp", "8-bit run-length BMP",
          bmpFile(dibHeader(8, 2, 8, 1, 2) + QByteArray("\0\0\0\0\xff\xff\xff\0", 8) + runs)},
         {"icon.ico", "icon", encode(colours, "ico")},
+        // One of each kind the loader charges apart, small enough to mutate.
+        {"top-down.bmp", "24-bit BMP stored top row first",
+         bmpFile(dibHeader(2, -2, 24) + QByteArray(8, '\0') +
+                 QByteArray::fromHex("0000ffff0000000000ff00ffffff0000"))},
+        {"one-component-scan.jpg", "colour JPEG whose only scan carries one component",
+         withFirstScanOfOneComponent(encode(colours, "jpeg"))},
+        {"arithmetic.jpg", "JPEG marked arithmetic-coded",
+         markedArithmetic(encode(colours, "jpeg"))},
+        {"comments.jpg", "JPEG after comment segments",
+         withComments(encode(colours, "jpeg"), 4, 1000)},
+        {"icon-png-16-bit.ico", "icon holding a 16-bit PNG", icoHolding(flatPng(16, 16, 16, 6))},
+        {"icon-png-text.ico", "icon holding a PNG with a compressed text chunk",
+         icoHolding(flatPng(16, 16, 8, 6, compressedText(1'000'000)))},
+    };
+}
+
+QList<HostileFile> photos()
+{
+    // Smooth shading under a light grain, as a photo has: large to decode, small to keep.
+    QList<HostileFile> files;
+    for (int index = 1; index <= 6; ++index) {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QRandomGenerator random{quint32(index)};
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grain = int(random.bounded(16));
+                line[x] =
+                    qRgb((x / 16 + grain) & 0xFF, (y / 12 + grain) & 0xFF, (index * 40) & 0xFF);
+            }
+        }
+        files.append({QStringLiteral("photo-%1.jpg").arg(index), "a 12-megapixel photo",
+                      encode(image, "jpeg")});
+    }
+    return files;
+}
+
+QList<HostileFile> oddlyNamedPictures()
+{
+    const QByteArray picture = encode(greyNoise(16), "bmp");
+    return {
+        {"café.bmp", "a name in Latin-1", picture, QByteArray("caf\xe9.bmp")},
+        {"日本の写真.bmp", "a name in Shift_JIS", picture,
+         QByteArray("\x93\xfa\x96\x7b\x82\xcc\x8e\xca\x90\x5e.bmp")},
+        // The same name twice, in UTF-8 and in Shift_JIS: only the first can be listed.
+        {"写真.bmp", "a name in UTF-8", picture},
+        {"写真.bmp", "the same name in Shift_JIS", picture, QByteArray("\x8e\xca\x90\x5e.bmp")},
     };
 }
 

@@ -15,6 +15,7 @@ struct HostileFile
     QString name; // the file name, its extension telling the format
     QString what; // what it tries
     QByteArray bytes;
+    QByteArray systemName = {}; // when set, the name's real bytes, which are not UTF-8
 };
 
 QList<HostileFile> hostileFiles();
@@ -22,6 +23,12 @@ QList<HostileFile> hostileFiles();
 // Small well-formed pictures of every raster form the loader reads (baseline and
 // progressive JPEG, BMP of several depths and run-length, icon): seeds for the fuzzers.
 QList<HostileFile> smallPictures();
+
+// Six photo-like JPEGs of 12 megapixels, for files that change while they are read.
+QList<HostileFile> photos();
+
+// Small pictures whose names are not UTF-8 (Latin-1, Shift_JIS), each named as it reads.
+QList<HostileFile> oddlyNamedPictures();
 
 // One of them by name; an empty array when there is no such file.
 QByteArray hostileFile(const QString& name);

@@ -1,5 +1,7 @@
-// Writes the hostile files into a folder, or with --small the small well-formed ones:
-//   make_hostile_files [--small] FOLDER
+// Writes the hostile files into a folder, or with --small the small well-formed ones,
+// with --photos photo-like ones of 12 megapixels, with --names small ones named in
+// Latin-1 and Shift_JIS:
+//   make_hostile_files [--small|--photos|--names] FOLDER
 #include "hostile_files.h"
 
 #include <QCoreApplication>
@@ -7,14 +9,17 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <fcntl.h>
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    const bool small = !args.isEmpty() && args.first() == QStringLiteral("--small");
-    if (args.size() != (small ? 2 : 1)) {
-        err << "usage: make_hostile_files [--small] FOLDER\n";
+    const QString kind = args.size() == 2 ? args.first() : QString();
+    if (args.isEmpty() || args.size() > 2 ||
+        !(kind.isEmpty() || kind == u"--small" || kind == u"--photos" || kind == u"--names")) {
+        err << "usage: make_hostile_files [--small|--photos|--names] FOLDER\n";
         return 2;
     }
     const QDir folder(args.last());
@@ -22,12 +27,20 @@ int main(int argc, char** argv)
         err << "cannot make " << folder.path() << "\n";
         return 1;
     }
-    const auto files = small ? tavro::test::smallPictures() : tavro::test::hostileFiles();
+    const auto files = kind == u"--small"    ? tavro::test::smallPictures()
+                       : kind == u"--photos" ? tavro::test::photos()
+                       : kind == u"--names"  ? tavro::test::oddlyNamedPictures()
+                                             : tavro::test::hostileFiles();
     for (const tavro::test::HostileFile& file : files) {
-        QFile out(folder.filePath(file.name));
-        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() ||
-            !out.flush()) {
-            err << "cannot write " << out.fileName() << "\n";
+        // A name that is not UTF-8 is written by its bytes, which QFile cannot name.
+        const QByteArray path = file.systemName.isEmpty()
+                                    ? QFile::encodeName(folder.filePath(file.name))
+                                    : QFile::encodeName(folder.path()) + '/' + file.systemName;
+        const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QFile out;
+        if (descriptor < 0 || !out.open(descriptor, QIODevice::WriteOnly, QFile::AutoCloseHandle) ||
+            out.write(file.bytes) != file.bytes.size() || !out.flush()) {
+            err << "cannot write " << QString::fromLocal8Bit(path) << "\n";
             return 1;
         }
     }

@@ -1,10 +1,10 @@
 # Places every generated hostile file through the driver: the files are made into a
 # folder with the scenario and the settings file, which then runs as any scenario does.
 #   cmake -DTAVRO=<program> -DMAKE_FILES=<make_hostile_files> -DSCENARIO=<file.scn>
-#         -DSETTINGS=<tavro01.INI> -DSCRATCH=<dir> -P place_hostile_files.cmake
+#         -DSETTINGS=<tavro01.INI> -DSCRATCH=<dir> [-DKIND=--photos] -P place_hostile_files.cmake
 set(folder "${SCRATCH}-files")
 file(REMOVE_RECURSE "${folder}")
-execute_process(COMMAND "${MAKE_FILES}" "${folder}/pictures" RESULT_VARIABLE made)
+execute_process(COMMAND "${MAKE_FILES}" ${KIND} "${folder}/pictures" RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
     message(FATAL_ERROR "cannot make the hostile files")
 endif()

@@ -23,7 +23,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$scratch/install.log")"
 
 for file in bin/tavro share/tavro/tavro01.INI share/applications/tavro.desktop \
-    share/icons/hicolor/scalable/apps/tavro.svg; do
+    share/icons/hicolor/scalable/apps/tavro.svg share/mime/packages/tavro.xml; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/tavro" ] || fail "bin/tavro cannot be run"
@@ -34,8 +34,19 @@ grep -q '^Categories=.*Graphics;' "$prefix/share/applications/tavro.desktop" ||
     fail "the menu entry is not in Graphics"
 grep -q '^Name\[ja\]=' "$prefix/share/applications/tavro.desktop" ||
     fail "the menu entry has no Japanese name"
+grep -q '^MimeType=.*application/x-tavro-collage;' "$prefix/share/applications/tavro.desktop" ||
+    fail "the menu entry does not open collages"
+grep -q '<glob pattern="\*.tavro"/>' "$prefix/share/mime/packages/tavro.xml" ||
+    fail "the collage type has no *.tavro pattern"
+if command -v update-mime-database >/dev/null; then
+    update-mime-database "$prefix/share/mime" >/dev/null 2>&1 ||
+        fail "the collage type is refused by update-mime-database"
+    [ -f "$prefix/share/mime/application/x-tavro-collage.xml" ] ||
+        fail "the collage type is not registered"
+fi
 
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state" # autosaves stay in the scratch folder
 export XDG_RUNTIME_DIR="$scratch/runtime"
 cd "$scratch/home" || fail "no home folder"
 

@@ -75,7 +75,8 @@ open_viewer() {
     xdotool key l
     sleep 0.5
     xdotool mousemove $((client_x + 164)) $((client_y + 208)) click 1 # 選択決定
-    sheet=$(wait_for_window ' 組写真' 30) || give_up "no sheet window after placing"
+    # The sheet window's title: its caption, then the unsaved mark of the collage just placed.
+    sheet=$(wait_for_window ' 組写真 *' 30) || give_up "no sheet window after placing"
     sheet_box=$(geometry_of "$sheet")
     sheet_x=${sheet_box#*+}
     sheet_x=${sheet_x%+*}
@@ -179,6 +180,7 @@ cp -R "$samples"/. "$scratch/run/" || fail "cannot copy the samples"
 
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state" # autosaves stay in the scratch folder
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$tavro" "$(readlink -f "$scratch")"

@@ -23,6 +23,7 @@ mkdir -p "$scratch/runtime" "$scratch/config" || fail "cannot make $scratch"
 scratch=$(readlink -f "$scratch")
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state" # autosaves stay in the scratch folder
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM DISPLAY
 

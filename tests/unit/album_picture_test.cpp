@@ -1,7 +1,10 @@
 // The album picture: the rows the capture painted over back colour, at its own size
 // and at the smaller sizes a fitted showing asks for.
 
+#include "app/program.h"
 #include "output/album_picture.h"
+#include "output/full_resolution.h"
+#include "quiet_services.h"
 
 #include <QTest>
 
@@ -14,6 +17,7 @@ class AlbumPictureTest : public QObject
 private slots:
     void paintedRowsOverBackColour_data();
     void paintedRowsOverBackColour();
+    void fullPixelsPastThePhotoLimitAreRefusedByTheLimit();
 };
 
 void AlbumPictureTest::paintedRowsOverBackColour_data()
@@ -47,6 +51,20 @@ void AlbumPictureTest::paintedRowsOverBackColour()
         const QRgb expected = y <= lastRedRow ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
         QCOMPARE(shown.pixel(shown.width() - 1, y), expected);
     }
+}
+
+// An album of 2,000 tiles is 182 megapixels: within a gigabyte, past what a photo may
+// have in full. It is refused unrendered, the message naming its size and the limit.
+void AlbumPictureTest::fullPixelsPastThePhotoLimitAreRefusedByTheLimit()
+{
+    QuietServices quiet;
+    Program app{quiet.services};
+    const QImage rows(13500, 2, QImage::Format_RGB888);
+    const FullResolution full = fullResolution(app, albumPicture(rows, QSize(13500, 13500), 0));
+    QVERIFY(full.image.isNull());
+    QCOMPARE(full.problem,
+             QStringLiteral("画像が大きすぎます（13500 × 13500 画素）。書き出せるのは "
+                            "100,000,000 画素までです。"));
 }
 
 QTEST_MAIN(AlbumPictureTest)

@@ -4,12 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 using namespace tavro;
 
@@ -37,6 +43,15 @@ private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Writes a file by the bytes of its path, which need not be UTF-8.
+void writeBySystemName(const QByteArray& path, const QByteArray& bytes)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(descriptor >= 0);
+    QCOMPARE(::write(descriptor, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(descriptor);
+}
 
 QByteArray contents(const QString& path)
 {
@@ -81,6 +96,89 @@ private slots:
         QCOMPARE(*names, QStringList({"link-to-photo.jpg", "Notes.JPG", "photo.jpg"}));
     }
 
+    // Names that are not UTF-8 are listed as they read and found again by their bytes.
+    void namesInOtherEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("folder"); // below the test's folder, as the system has it
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shownFolder");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("latin-1") << QByteArray("latin") << QByteArray("caf\xe9.jpg") << "latin"
+                                 << QStringLiteral("café.jpg");
+        QTest::newRow("shift_jis") << QByteArray("sjis") << QByteArray("\x93\xfa\x96\x7b.jpg")
+                                   << "sjis" << QStringLiteral("日本.jpg");
+        QTest::newRow("in a folder named in latin-1")
+            << QByteArray("\xe9t\xe9") << QByteArray("photo.jpg") << QStringLiteral("été")
+            << "photo.jpg";
+    }
+    void namesInOtherEncodings()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shownFolder);
+        QFETCH(QString, shownName);
+        QTemporaryDir root;
+        const QByteArray rootBytes = QFile::encodeName(root.path());
+        QCOMPARE(::mkdir((rootBytes + '/' + folder).constData(), 0755), 0);
+        writeBySystemName(rootBytes + '/' + folder + '/' + name, "real bytes");
+
+        LocalFileSystem files(root.path(), root.path());
+        QCOMPARE(files.subfolders(root.path()), QStringList{shownFolder});
+        const QString folderPath = root.filePath(shownFolder);
+        QVERIFY(files.isDirectory(folderPath));
+        UnlistedFiles unlisted;
+        QCOMPARE(files.files(folderPath, {"*.jpg"}, &unlisted), QStringList{shownName});
+        QCOMPARE(unlisted.count, 0);
+        const QString path = folderPath + u'/' + shownName;
+        QCOMPARE(files.readAll(path), QByteArray("real bytes"));
+        QCOMPARE(files.size(path), qint64(10));
+        QVERIFY(files.lastModified(path));
+        QCOMPARE(files.systemPath(path), rootBytes + '/' + folder + '/' + name);
+    }
+
+    // What cannot be named apart or opened by its path is counted, with the reason.
+    void unlistableFilesAreCounted()
+    {
+        QTemporaryDir root;
+        const QByteArray rootBytes = QFile::encodeName(root.path());
+        writeBySystemName(rootBytes + "/caf\xc3\xa9.jpg", "utf-8");
+        writeBySystemName(rootBytes + "/caf\xe9.jpg", "latin-1");
+        // Folders nested until the path of a file in the deepest is past what the system
+        // opens, the folder's own still short of it.
+        std::vector<int> folders = {::open(rootBytes.constData(), O_RDONLY | O_DIRECTORY)};
+        QByteArray deepest = rootBytes;
+        const QByteArray step(200, 'd');
+        while (deepest.size() + 1 + step.size() < PATH_MAX - 40) {
+            QCOMPARE(::mkdirat(folders.back(), step.constData(), 0755), 0);
+            folders.push_back(::openat(folders.back(), step.constData(), O_RDONLY | O_DIRECTORY));
+            deepest += '/' + step;
+        }
+        const QByteArray longName = QByteArray(60, 'x') + ".jpg";
+        const int file = ::openat(folders.back(), longName.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(file >= 0);
+        ::close(file);
+        // Taken down by their handles: the temporary folder cannot reach so deep by path.
+        const auto removeNested = qScopeGuard([&] {
+            ::unlinkat(folders.back(), longName.constData(), 0);
+            for (std::size_t i = folders.size() - 1; i > 0; --i) {
+                ::close(folders[i]);
+                ::unlinkat(folders[i - 1], step.constData(), AT_REMOVEDIR);
+            }
+            ::close(folders.front());
+        });
+
+        LocalFileSystem files(root.path(), root.path());
+        UnlistedFiles unlisted;
+        QCOMPARE(files.files(root.path(), {"*.jpg"}, &unlisted), QStringList{"café.jpg"});
+        QCOMPARE(files.readAll(root.filePath("café.jpg")), QByteArray("utf-8"));
+        QCOMPARE(unlisted.count, 1);
+        QCOMPARE(unlisted.reasons, QStringList{"ほかのファイルと同じ名前に読めます。"});
+        const QString deepFolder = QFile::decodeName(deepest);
+        QCOMPARE(files.files(deepFolder, {"*.jpg"}, &unlisted), QStringList());
+        QCOMPARE(unlisted.count, 1);
+        QCOMPARE(unlisted.reasons, QStringList{"パスが長すぎます。"});
+    }
+
     void readsNoPipe()
     {
         LocalFileSystem files(dir_.path(), dir_.path());
@@ -102,25 +200,29 @@ private slots:
         QTest::addColumn<bool>("streamed");
         QTest::addColumn<bool>("writerGivesUp"); // half way, streamed
         QTest::addColumn<QString>("reason");     // empty: the write succeeds
+        QTest::addColumn<bool>("nameAtFault");   // told by the write of bytes
         const QByteArray settings = QByteArray("\"上余白；720\",\"横間隔；120\"\r\n").repeated(40);
         for (const bool streamed : {false, true}) {
             const QByteArray how = streamed ? ", streamed" : "";
-            QTest::newRow("whole file" + how)
-                << "settings.ini" << settings << qint64(0) << streamed << false << QString();
-            QTest::newRow("empty file" + how)
-                << "settings.ini" << QByteArray() << qint64(0) << streamed << false << QString();
+            QTest::newRow("whole file" + how) << "settings.ini" << settings << qint64(0)
+                                              << streamed << false << QString() << false;
+            QTest::newRow("empty file" + how) << "settings.ini" << QByteArray() << qint64(0)
+                                              << streamed << false << QString() << false;
             QTest::newRow("disk full part way" + how)
                 << "settings.ini" << settings << qint64(100) << streamed << false
-                << "ファイルが大きすぎます。";
+                << "ファイルが大きすぎます。" << false;
             QTest::newRow("disk full at once" + how)
                 << "settings.ini" << settings << qint64(1) << streamed << false
-                << "ファイルが大きすぎます。";
+                << "ファイルが大きすぎます。" << false;
             QTest::newRow("no such folder" + how)
                 << "missing/settings.ini" << settings << qint64(0) << streamed << false
-                << "保存先のフォルダーがありません。";
+                << "保存先のフォルダーがありません。" << true;
+            QTest::newRow("a folder of that name" + how)
+                << "folder.jpg" << settings << qint64(0) << streamed << false
+                << "書き込みに失敗しました。" << true;
         }
         QTest::newRow("the writer gives up, streamed")
-            << "settings.ini" << settings << qint64(0) << true << true << QString();
+            << "settings.ini" << settings << qint64(0) << true << true << QString() << false;
     }
 
     void writesAtomically()
@@ -131,14 +233,17 @@ private slots:
         QFETCH(bool, streamed);
         QFETCH(bool, writerGivesUp);
         QFETCH(QString, reason);
+        QFETCH(bool, nameAtFault);
         const QString path = dir_.filePath(name);
         const bool folderMissing = name.startsWith("missing/");
+        const bool isFolder = QFileInfo(path).isDir();
         const QByteArray before = "old settings";
-        if (!folderMissing)
+        if (!folderMissing && !isFolder)
             write(name, before);
 
         LocalFileSystem files(dir_.path(), dir_.path());
         QString error;
+        bool blamesName = false;
         bool written = false;
         {
             std::optional<FileSizeLimit> limit;
@@ -149,7 +254,7 @@ private slots:
                 return device.write(bytes.left(part)) == part && !writerGivesUp;
             };
             written = streamed ? files.writeStreamAtomically(name, writer, &error)
-                               : files.writeAtomically(name, bytes, &error);
+                               : files.writeAtomically(name, bytes, &error, &blamesName);
         }
         QCOMPARE(written, reason.isEmpty() && !writerGivesUp);
         if (writerGivesUp) {
@@ -162,7 +267,10 @@ private slots:
             QVERIFY2(error.startsWith(reason), qPrintable(error));
             // The system's words follow in parentheses; the old file stays whole.
             QVERIFY2(error.endsWith(QStringLiteral("）")), qPrintable(error));
-            QCOMPARE(contents(path), folderMissing ? QByteArray("(missing)") : before);
+            if (!streamed)
+                QCOMPARE(blamesName, nameAtFault);
+            if (!isFolder)
+                QCOMPARE(contents(path), folderMissing ? QByteArray("(missing)") : before);
         }
         // No temporary file is left behind.
         QCOMPARE(QDir(dir_.path()).entryList({"settings.ini.*"}, QDir::Files | QDir::Hidden),

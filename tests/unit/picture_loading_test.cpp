@@ -169,7 +169,18 @@ private slots:
         write("HALVES.JPG", jpeg);
         write("jpeg-named.bmp", jpeg);
         write("trailing.jpg", jpeg + QByteArray(4096, 'x'));
-        write("halves.bmp", encode(halves(QSize(120, 80)), "bmp"));
+        const QByteArray bmp = encode(halves(QSize(120, 80)), "bmp");
+        write("halves.bmp", bmp);
+        // Red above blue, its rows stored top first: the height is negative.
+        const QByteArray upright =
+            encode(halves(QSize(120, 80)).transformed(QTransform().rotate(90)), "bmp");
+        const qsizetype pixels = qFromLittleEndian<quint32>(upright.constData() + 10);
+        const qsizetype stride = (upright.size() - pixels) / 120;
+        QByteArray topDown = upright.left(pixels);
+        qToLittleEndian<qint32>(-120, topDown.data() + 22);
+        for (qsizetype row = 119; row >= 0; --row)
+            topDown += upright.mid(pixels + row * stride, stride);
+        write("top-down.bmp", topDown);
         write("halves.ico", encode(halves(QSize(48, 32)), "ico"));
         write("large.jpg", encode(halves(QSize(1600, 1200)), "jpeg"));
         write("large.bmp", encode(halves(QSize(1600, 1200)), "bmp"));
@@ -190,6 +201,8 @@ private slots:
         QTest::newRow("bytes after the end of the jpeg")
             << "trailing.jpg" << size << QByteArray("RB") << QImage::Format_RGB888;
         QTest::newRow("bmp") << "halves.bmp" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("bmp stored top row first")
+            << "top-down.bmp" << QSize(80, 120) << QByteArray("RB") << QImage::Format_RGB888;
         QTest::newRow("ico") << "halves.ico" << QSize(48, 32) << QByteArray("RB")
                              << QImage::Format_RGB888;
         QTest::newRow("ico takes its largest size")
@@ -393,6 +406,16 @@ private slots:
             << "jpeg-progressive-16384.jpg" << load_error::tooLarge();
         QTest::newRow("progressive jpeg of 3000 scans")
             << "jpeg-progressive-3000-scans.jpg" << load_error::tooLarge();
+        QTest::newRow("jpeg whose first scan leaves components for later")
+            << "jpeg-one-component-scan-16384.jpg" << load_error::tooLarge();
+        QTest::newRow("arithmetic-coded jpeg of 16384 x 16384")
+            << "jpeg-arithmetic-16384.jpg" << load_error::tooLarge();
+        QTest::newRow("jpeg of 17 MB of comments")
+            << "jpeg-comments-17mb.jpg" << load_error::tooLarge();
+        QTest::newRow("icon png with compressed text chunks")
+            << "ico-png-text-chunks.ico" << load_error::tooLarge();
+        QTest::newRow("icon png of 16-bit samples")
+            << "ico-png-16-bit-grey-6500.ico" << load_error::tooLarge();
         QTest::newRow("metafile bitmap past the budget")
             << "wmf-run-length-bitmap.wmf" << load_error::tooLarge();
         QTest::newRow("metafile of too many records")
@@ -412,19 +435,36 @@ private slots:
         QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
     }
 
-    void metafileTooLargeToReadIsRefusedUnread()
+    // Sparse files: a header, then nothing written up to a size past the format's limit.
+    void filesTooLargeToReadAreRefusedUnread_data()
     {
-        // A plain metafile header, then 65 MB of nothing (a sparse file: nothing is written).
-        QFile file(dir_.filePath("huge.wmf"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("metafile of 65 MB")
+            << "huge.wmf" << QByteArray::fromHex("010009000003000000000000000000000000")
+            << (qint64(65) << 20);
+        QTest::newRow("jpeg of 129 MB")
+            << "huge.jpg" << encode(halves(QSize(8, 8)), "jpeg") << (qint64(129) << 20);
+        QTest::newRow("jpeg of 8 GB")
+            << "vast.jpg" << encode(halves(QSize(8, 8)), "jpeg") << (qint64(8) << 30);
+    }
+    void filesTooLargeToReadAreRefusedUnread()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, header);
+        QFETCH(qint64, size);
+        QFile file(dir_.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromHex("010009000003000000000000000000000000"));
-        QVERIFY(file.resize(qint64(65) << 20));
+        file.write(header);
+        QVERIFY(file.resize(size));
         file.close();
         LoaderUnderTest under;
         const PictureLoadResult result = under.loader.load(file.fileName(), QSize(50, 50));
         QVERIFY(std::holds_alternative<PictureLoadError>(result));
         QCOMPARE(std::get<PictureLoadError>(result).reason, load_error::tooLarge());
         QCOMPARE(under.loader.budget().peak(), 0);
+        file.remove();
     }
 
     // Cheap at the tile's size, too large in full: the tile is made, the full picture is

@@ -421,12 +421,16 @@ private slots:
             renderingPicture(QSize(200, 100), [&] { charged = f.loader.budget.inFlight(); }))));
         QCOMPARE(charged, qint64(200) * 100 * 4);
 
-        bool rendered = false;
-        const Picture huge = renderingPicture(QSize(20000, 20000), [&] { rendered = true; });
-        const auto refused = f.store.fullResolution(huge);
-        QVERIFY(std::holds_alternative<PictureLoadError>(refused));
-        QCOMPARE(std::get<PictureLoadError>(refused).reason, load_error::tooLarge());
-        QVERIFY(!rendered);
+        // Past the bytes, or past the pixels of a full-resolution photo (an album of
+        // 2,000 tiles) though within the bytes.
+        for (const QSize natural : {QSize(20000, 20000), QSize(13500, 13500)}) {
+            bool rendered = false;
+            const Picture huge = renderingPicture(natural, [&] { rendered = true; });
+            const auto refused = f.store.fullResolution(huge);
+            QVERIFY(std::holds_alternative<PictureLoadError>(refused));
+            QCOMPARE(std::get<PictureLoadError>(refused).reason, load_error::tooLarge());
+            QVERIFY(!rendered);
+        }
     }
 
     void fullResolutionThatCannotBeDecodedIsAnError()

@@ -613,7 +613,10 @@ void FormViewsTest::theKeyboardOpensTheMenuBarAndWalksIt()
         QTest::keyClick(bar, Qt::Key_Down);
     QTRY_VERIFY(program.action("f1")->menu()->isVisible());
 
-    // Right walks to the next menu, Down through it; Escape closes it.
+    // Right walks to the next menus (編集, then 見出し), Down through one; Escape closes it.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), program.action("edit1"));
+    QTRY_VERIFY(program.action("edit1")->menu()->isVisible());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
     QCOMPARE(bar->activeAction(), program.action("m1"));
     QMenu* captions = program.action("m1")->menu();

@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "browse/folder_navigation.h"
+#include "collage/collage_document.h"
 #include "colour/colour_picking.h"
 #include "output/album_rendering.h"
 #include "output/clipboard_transfer.h"
@@ -82,6 +83,30 @@ void connectMainWindow(Application& app, MainWindow& main)
     menuItem("m32").onClick = [&app] { openViewer(app); };
     menuItem("m72").onClick = [&app] { openColourWindow(app); };
     menuItem("deteil1").onClick = [&app] { showSettingsDialog(app); };
+}
+
+void connectCollage(CollageDocument& collage, MainWindow& main)
+{
+    // The collage's history starts once start-up has put everything in place.
+    main.on.load = [startUp = main.on.load, &collage] {
+        startUp();
+        collage.startUp();
+    };
+    main.on.unload = [unload = main.on.unload, &collage] {
+        collage.closing();
+        unload();
+    };
+    MenuItem& close = main.menuItem(QStringLiteral("f11"), 0);
+    close.onClick = [quit = close.onClick, &collage] {
+        collage.closing();
+        quit();
+    };
+    main.menuItem(QStringLiteral("open1")).onClick = [&collage] { collage.open(); };
+    main.menuItem(QStringLiteral("save1")).onClick = [&collage] { collage.save(); };
+    main.menuItem(QStringLiteral("saveas1")).onClick = [&collage] { collage.saveAs(); };
+    main.menuItem(QStringLiteral("undo1")).onClick = [&collage] { collage.undo(); };
+    main.menuItem(QStringLiteral("redo1")).onClick = [&collage] { collage.redo(); };
+    main.AutoSave.on.timer = [&collage] { collage.autoSaveTick(); };
 }
 
 } // namespace tavro

@@ -29,6 +29,7 @@ template <class T, class Connect> std::unique_ptr<Form> made(Application& app, C
 Program::Program(Services& services) : Application(services)
 {
     links().openFolderInLists = [this](const QString& folder) { openFolderInLists(*this, folder); };
+    setEventEndListener([this] { collage_.eventEnded(); });
 }
 
 std::unique_ptr<Form> Program::createWindow(int number)
@@ -36,9 +37,15 @@ std::unique_ptr<Form> Program::createWindow(int number)
     Application& app = *this;
     switch (number) {
     case 1:
-        return made<MainWindow>(app, [&app](MainWindow& w) { connectMainWindow(app, w); });
+        return made<MainWindow>(app, [this](MainWindow& w) {
+            connectMainWindow(*this, w);
+            connectCollage(collage_, w);
+        });
     case 2:
-        return made<SheetWindow>(app, [&app](SheetWindow& w) { connectSheetWindow(app, w); });
+        return made<SheetWindow>(app, [this](SheetWindow& w) {
+            connectSheetWindow(*this, w);
+            connectCollage(collage_, w);
+        });
     case 3:
         return made<ViewerWindow>(app, [](ViewerWindow& w) { connectViewer(w); });
     case 4:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collage/collage_document.h"
 #include "session/application.h"
 
 namespace tavro {
@@ -12,8 +13,13 @@ class Program : public Application
 public:
     explicit Program(Services& services);
 
+    CollageDocument& collage() { return collage_; }
+
 protected:
     std::unique_ptr<Form> createWindow(int number) override;
+
+private:
+    CollageDocument collage_{*this};
 };
 
 } // namespace tavro

@@ -1,6 +1,7 @@
 #include "window_events.h"
 
 #include "app/startup.h"
+#include "collage/collage_document.h"
 #include "colour/colour_picking.h"
 #include "output/clipboard_transfer.h"
 #include "session/application.h"
@@ -21,6 +22,14 @@
 #include "viewer/viewer_input.h"
 
 namespace tavro {
+
+void connectCollage(CollageDocument& collage, SheetWindow& sheet)
+{
+    sheet.on.unload = [unload = sheet.on.unload, &collage] {
+        collage.closing();
+        unload();
+    };
+}
 
 void connectSheetWindow(Application& app, SheetWindow& sheet)
 {

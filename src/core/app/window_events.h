@@ -3,6 +3,7 @@
 namespace tavro {
 
 class Application;
+class CollageDocument;
 class ColourWindow;
 class MainWindow;
 class PageDialog;
@@ -17,6 +18,10 @@ class ViewerWindow;
 // program's commands (main_window_events.cpp).
 void connectMainWindow(Application& app, MainWindow& main);
 void connectSheetWindow(Application& app, SheetWindow& sheet);
+// The collage's own commands (the file and edit menus' collage items, the autosave), and
+// its start and end with the program's.
+void connectCollage(CollageDocument& collage, MainWindow& main);
+void connectCollage(CollageDocument& collage, SheetWindow& sheet);
 void connectViewer(ViewerWindow& viewer);
 void connectColourWindow(Application& app, ColourWindow& colours);
 void connectTitleDialog(TitleDialog& dialog);

@@ -8,12 +8,24 @@
 namespace tavro {
 namespace {
 
+// Files the list leaves out are told once for each folder: how many, and why.
+void tellUnlistedFiles(Application& app)
+{
+    FileList& list = app.mainWindow().File1;
+    if (const auto unlisted = list.takeUnlistedNews())
+        app.message(
+            QStringLiteral("このフォルダーの %1 個のファイルは一覧に表示できません。\n%2\n%3")
+                .arg(unlisted->count)
+                .arg(list.path(), unlisted->reasons.join(u'\n')));
+}
+
 // The file and folder lists move to `folder`, the file list read afresh.
 void showFolderInLists(Application& app, const QString& folder)
 {
     MainWindow& main = app.mainWindow();
     // An empty (cancelled) or vanished folder fails here and the lists stay put.
     skipOnFailure([&] { main.File1.setPath(folder); });
+    tellUnlistedFiles(app);
     skipOnFailure([&] { main.Dir1.setPath(folder); });
     // The folder list runs its change only when it moved; Label4 must show the lists'
     // folder in every case, also after a cancel.
@@ -34,6 +46,7 @@ void showStartFolder(Application& app)
     skipOnFailure([&] { main.File1.setPath(start); });
     // Nothing placed yet: the empty name label takes no room beside the folder.
     main.Label5.setCaption(QString());
+    tellUnlistedFiles(app);
     main.Label4.setCaption(QString());
 }
 
@@ -47,6 +60,7 @@ void folderChanged(Application& app)
 {
     MainWindow& main = app.mainWindow();
     skipOnFailure([&] { main.File1.setPath(main.Dir1.path()); });
+    tellUnlistedFiles(app);
     main.Label4.setCaption(folderWithoutSeparator(main.File1.path()));
 }
 

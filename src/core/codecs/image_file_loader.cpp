@@ -51,19 +51,20 @@ enum class Purpose
     Print
 };
 
-PictureLoadResult decodeFile(const QString& absolutePath, QSize displaySize, DecodeBudget& budget,
+// The file named `absolutePath`, which the system calls `systemPath`.
+PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& systemPath,
+                             QSize displaySize, DecodeBudget& budget,
                              Purpose purpose = Purpose::Display)
 {
     QFile file;
-    if (!openRegularFile(file, absolutePath))
+    if (!openRegularFile(file, systemPath))
         return PictureLoadError{absolutePath, load_error::unreadableFile()};
     const bool metafile = looksLikeMetafile(file.read(6));
-    file.close();
     const QSize size = normalizedDisplaySize(displaySize);
     if (metafile && purpose == Purpose::Print && !size.isEmpty())
-        return playMetafileAt(absolutePath, size, budget);
-    return metafile ? loadMetafile(absolutePath, size, budget)
-                    : loadRasterPicture(absolutePath, size, budget);
+        return playMetafileAt(file, absolutePath, size, budget);
+    return metafile ? loadMetafile(file, absolutePath, size, budget)
+                    : loadRasterPicture(file, absolutePath, size, budget);
 }
 
 } // namespace
@@ -82,12 +83,13 @@ ImageFileLoader::~ImageFileLoader()
 
 PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
 {
-    return decodeFile(absolutePath, displaySize, *budget_);
+    return decodeFile(absolutePath, files_.systemPath(absolutePath), displaySize, *budget_);
 }
 
 PictureLoadResult ImageFileLoader::decodeForPrint(const QString& absolutePath, QSize size) const
 {
-    return decodeFile(absolutePath, size, *budget_, Purpose::Print);
+    return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_,
+                      Purpose::Print);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
@@ -101,7 +103,7 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     const auto found = prefetches.jobs.find(key);
     if (found == prefetches.jobs.end()) {
         lock.unlock();
-        return decodeFile(absolutePath, size, *budget_);
+        return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_);
     }
     // Taken out of the map so the result is held only by the caller from here on.
     const std::shared_ptr<Job> job = found->second;
@@ -109,7 +111,7 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     if (job->state == Job::State::Queued) {
         job->state = Job::State::Dropped; // not started: quicker to decode it here
         lock.unlock();
-        return decodeFile(absolutePath, size, *budget_);
+        return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_);
     }
     prefetches.finished.wait(lock, [&] { return job->state == Job::State::Done; });
     return std::move(*job->result);
@@ -126,21 +128,23 @@ void ImageFileLoader::prefetch(const QStringList& paths, QSize displaySize)
             continue;
         auto job = std::make_shared<Job>();
         prefetches_->jobs.emplace(key, job);
-        workers_.start([prefetches = prefetches_, budget = budget_, job, absolutePath, size] {
-            {
-                std::lock_guard lock(prefetches->mutex);
-                if (job->state != Job::State::Queued)
-                    return;
-                job->state = Job::State::Running;
-            }
-            PictureLoadResult result = decodeFile(absolutePath, size, *budget);
-            {
-                std::lock_guard lock(prefetches->mutex);
-                job->result = std::move(result);
-                job->state = Job::State::Done;
-            }
-            prefetches->finished.notify_all();
-        });
+        const QByteArray systemPath = files_.systemPath(absolutePath);
+        workers_.start(
+            [prefetches = prefetches_, budget = budget_, job, absolutePath, systemPath, size] {
+                {
+                    std::lock_guard lock(prefetches->mutex);
+                    if (job->state != Job::State::Queued)
+                        return;
+                    job->state = Job::State::Running;
+                }
+                PictureLoadResult result = decodeFile(absolutePath, systemPath, size, *budget);
+                {
+                    std::lock_guard lock(prefetches->mutex);
+                    job->result = std::move(result);
+                    job->state = Job::State::Done;
+                }
+                prefetches->finished.notify_all();
+            });
     }
 }
 

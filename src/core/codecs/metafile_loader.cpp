@@ -1,7 +1,6 @@
 #include "metafile_loader.h"
 
 #include "codecs/wmf/wmf_document.h"
-#include "services/regular_file.h"
 #include "text/fonts.h"
 
 #include <QFile>
@@ -24,17 +23,17 @@ struct ParsedMetafile
     QString error; // a load_error reason when there is no document
 };
 
-ParsedMetafile parseMetafile(const QString& path, DecodeBudget& budget)
+ParsedMetafile parseMetafile(QFile& file, DecodeBudget& budget)
 {
-    QFile file;
-    if (!openRegularFile(file, path))
+    if (!file.seek(0))
         return {std::nullopt, load_error::unreadableFile()};
-    if (file.size() > wmf::limits::MaxFileBytes)
+    const qint64 size = file.size();
+    if (size > wmf::limits::MaxFileBytes)
         return {std::nullopt, load_error::tooLarge()};
     // What the records and the bitmaps they unpack may take, held before they are made.
-    const DecodeBudget::Grant grant =
-        budget.acquire(wmf::WmfDocument::parseBytesBound(file.size()));
-    const QByteArray bytes = file.readAll();
+    const DecodeBudget::Grant grant = budget.acquire(wmf::WmfDocument::parseBytesBound(size));
+    // No more than was measured, should another program make the file grow meanwhile.
+    const QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, load_error::unreadableFile()};
     wmf::Refusal refusal = wmf::Refusal::Malformed;
@@ -88,9 +87,10 @@ bool looksLikeMetafile(QByteArrayView head)
            (word(4) == 0x0100 || word(4) == 0x0300);
 }
 
-PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget)
+PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySize,
+                               DecodeBudget& budget)
 {
-    const ParsedMetafile parsed = parseMetafile(path, budget);
+    const ParsedMetafile parsed = parseMetafile(file, budget);
     if (!parsed.document)
         return PictureLoadError{path, parsed.error};
     const QSize naturalSize = parsed.document->naturalSize();
@@ -107,9 +107,10 @@ PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBud
     return Picture::fromFile(std::get<QImage>(display), naturalSize, path);
 }
 
-PictureLoadResult playMetafileAt(const QString& path, QSize size, DecodeBudget& budget)
+PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size,
+                                 DecodeBudget& budget)
 {
-    const ParsedMetafile parsed = parseMetafile(path, budget);
+    const ParsedMetafile parsed = parseMetafile(file, budget);
     if (!parsed.document)
         return PictureLoadError{path, parsed.error};
     const QSize naturalSize = parsed.document->naturalSize();

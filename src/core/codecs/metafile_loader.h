@@ -4,6 +4,7 @@
 #include "codecs/picture_loader.h"
 
 #include <QByteArrayView>
+#include <QFile>
 
 namespace tavro {
 
@@ -11,12 +12,15 @@ namespace tavro {
 // plain metafile header (memory or disk type, header of nine words, version 1 or 3).
 bool looksLikeMetafile(QByteArrayView head);
 
-// Loads a metafile rendered just large enough to cover `displaySize`; parsing and
-// drawing run within `budget`.
-PictureLoadResult loadMetafile(const QString& path, QSize displaySize, DecodeBudget& budget);
+// Loads the metafile open in `file` (named `path` for the picture and its messages),
+// rendered just large enough to cover `displaySize`; parsing and drawing run within
+// `budget`.
+PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySize,
+                               DecodeBudget& budget);
 
-// Plays a metafile at exactly `size`, larger than its natural size too (a print), bounded
-// as a full-resolution picture is.
-PictureLoadResult playMetafileAt(const QString& path, QSize size, DecodeBudget& budget);
+// Plays the metafile open in `file` at exactly `size`, larger than its natural size too
+// (a print), bounded as a full-resolution picture is.
+PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size,
+                                 DecodeBudget& budget);
 
 } // namespace tavro

@@ -2,11 +2,11 @@
 
 #include "codecs/cost/raster_decode_cost.h"
 #include "codecs/picture_file_integrity.h"
-#include "services/regular_file.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
+
+#include <optional>
 
 namespace tavro {
 
@@ -32,6 +32,24 @@ void chooseLargestIcon(QImageReader& reader)
     reader.jumpToImage(best);
 }
 
+// The file's first `size` bytes, read through its handle; fewer when it ends sooner,
+// nothing when reading fails.
+std::optional<QByteArray> readFileBytes(QFile& file, qint64 size)
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 step = file.read(bytes.data() + done, size - done);
+        if (step < 0)
+            return std::nullopt;
+        if (step == 0)
+            break;
+        done += step;
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
+}
+
 struct Decoded
 {
     QImage image;
@@ -41,23 +59,25 @@ struct Decoded
 
 // `chooseSize` turns the natural size into the upright size to decode at.
 template <typename ChooseSize>
-Decoded decodeFile(const QString& path, DecodeBudget& budget, ChooseSize chooseSize)
+Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
 {
-    QFile file;
-    if (!openRegularFile(file, path))
+    if (!file.seek(0))
         return {{}, {}, load_error::unreadableFile()};
-    if (file.size() == 0)
+    const qint64 fileBytes = file.size();
+    if (fileBytes == 0)
         return {{}, {}, load_error::notAPicture()};
+    if (fileBytes > kMaxRasterFileBytes)
+        return {{}, {}, load_error::tooLarge()};
 
-    // Mapped rather than read: the structure check and the decoder see the same bytes
-    // without a second copy of a large file.
-    QByteArray bytes;
-    if (const uchar* mapped = file.map(0, file.size()))
-        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
-    else
-        bytes = file.readAll();
-    if (bytes.size() != file.size())
+    // Read into memory, never mapped: another program may cut the file short while it
+    // is decoded, and a mapped page past the new end would end the program.
+    DecodeBudget::Grant reading = budget.acquire(fileBytes);
+    std::optional<QByteArray> read = readFileBytes(file, fileBytes);
+    if (!read)
         return {{}, {}, load_error::unreadableFile()};
+    QByteArray bytes = std::move(*read);
+    if (bytes.size() < fileBytes) // cut short meanwhile
+        return {{}, {}, load_error::damagedPicture()};
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -67,6 +87,9 @@ Decoded decodeFile(const QString& path, DecodeBudget& budget, ChooseSize chooseS
     const QByteArray format = reader.format();
     if (!isSupportedFormat(format))
         return {{}, {}, load_error::notAPicture()};
+    // Reading the headers keeps what a JPEG's metadata holds: refused before it is read.
+    if (headersOutOfBounds(format, bytes))
+        return {{}, {}, load_error::tooLarge()};
     if (format == "ico")
         chooseLargestIcon(reader);
 
@@ -93,7 +116,9 @@ Decoded decodeFile(const QString& path, DecodeBudget& budget, ChooseSize chooseS
         (wholePicture &&
          qint64(naturalSize.width()) * naturalSize.height() > decode_limits::FullPixels))
         return {{}, naturalSize, load_error::tooLarge()};
-    const DecodeBudget::Grant grant = budget.acquire(*cost);
+    // The file's bytes stay held beside the decode.
+    reading.release();
+    const DecodeBudget::Grant grant = budget.acquire(*cost + fileBytes);
 
     if (decodeSize != naturalSize)
         reader.setScaledSize(storedDecodeSize);
@@ -105,10 +130,11 @@ Decoded decodeFile(const QString& path, DecodeBudget& budget, ChooseSize chooseS
 
 } // namespace
 
-PictureLoadResult loadRasterPicture(const QString& path, QSize displaySize, DecodeBudget& budget)
+PictureLoadResult loadRasterPicture(QFile& file, const QString& path, QSize displaySize,
+                                    DecodeBudget& budget)
 {
     Decoded decoded =
-        decodeFile(path, budget, [&](QSize natural) { return coveringSize(natural, displaySize); });
+        decodeFile(file, budget, [&](QSize natural) { return coveringSize(natural, displaySize); });
     if (decoded.image.isNull())
         return PictureLoadError{path, decoded.error};
     return Picture::fromFile(decoded.image, decoded.naturalSize, path);

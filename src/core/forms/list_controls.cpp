@@ -54,8 +54,9 @@ void FileList::setPath(const QString& path)
 
 void FileList::refresh()
 {
+    unlisted_ = {};
     const auto names =
-        form().services().files.files(path_, pattern_.split(u';', Qt::SkipEmptyParts));
+        form().services().files.files(path_, pattern_.split(u';', Qt::SkipEmptyParts), &unlisted_);
     if (!names)
         throw PlatformError(QStringLiteral("cannot read \"%1\"").arg(path_));
     items_ = *names;
@@ -98,6 +99,14 @@ void FileList::setMultiSelect(bool multiSelect)
 QString FileList::selectedName() const
 {
     return selected_.isEmpty() ? QString() : items_.at(selected_.first());
+}
+
+std::optional<UnlistedFiles> FileList::takeUnlistedNews()
+{
+    if (unlisted_.count == 0 || unlistedTold_.contains(path_))
+        return std::nullopt;
+    unlistedTold_.insert(path_);
+    return unlisted_;
 }
 
 void FileList::dump(QJsonObject& out) const

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "forms/control.h"
+#include "services/services.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace tavro {
 
@@ -42,11 +46,16 @@ public:
     void setMultiSelect(bool multiSelect);
     // The name of the first selected entry; empty when none is selected.
     QString selectedName() const;
+    // The files the last reading of the folder could not list, the first time that
+    // folder leaves some out; nothing after that, so that the user is told once.
+    std::optional<UnlistedFiles> takeUnlistedNews();
 
     void dump(QJsonObject& out) const override;
 
 private:
     QList<int> selected_;
+    UnlistedFiles unlisted_;
+    QSet<QString> unlistedTold_; // folders whose unlisted files were told
 };
 
 struct FolderListProperties

@@ -18,6 +18,12 @@ QString MenuItem::reference() const
     return reference;
 }
 
+void MenuItem::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    form_.changed();
+}
+
 void MenuItem::setChecked(bool checked)
 {
     checked_ = checked;
@@ -54,8 +60,8 @@ void MenuItem::dump(QJsonObject& out) const
     out[QStringLiteral("Checked")] = checked_;
     out[QStringLiteral("Enabled")] = enabled_;
     out[QStringLiteral("Visible")] = visible_;
-    if (!shortcut_.isEmpty())
-        out[QStringLiteral("Shortcut")] = shortcut_;
+    if (!shortcuts_.isEmpty())
+        out[QStringLiteral("Shortcut")] = shortcuts_.join(QStringLiteral(", "));
 }
 
 } // namespace tavro

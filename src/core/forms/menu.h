@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -26,6 +27,7 @@ public:
     QString reference() const;
 
     const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
     bool isSeparator() const { return caption_ == QLatin1String("-"); }
     bool isChecked() const { return checked_; }
     void setChecked(bool checked);
@@ -35,10 +37,10 @@ public:
     // The key (key-down code) that clicks the item from anywhere in its window; 0: none.
     int shortcutKey() const { return shortcutKey_; }
     void setShortcutKey(int keyCode);
-    // A key with modifiers that runs the item, as the toolkit writes it ("Ctrl+P"): the
-    // key-down codes carry no modifiers, so the desktop's menu bar takes it. Empty: none.
-    const QString& shortcut() const { return shortcut_; }
-    void setShortcut(const QString& keys) { shortcut_ = keys; }
+    // Key sequences with modifiers that click the item from any window of the program, in
+    // the portable text form ("Ctrl+Shift+S"); the platform's menu takes them.
+    const QStringList& shortcuts() const { return shortcuts_; }
+    void setShortcuts(QStringList shortcuts) { shortcuts_ = std::move(shortcuts); }
 
     MenuItem* parent() const { return parent_; }
     const std::vector<MenuItem*>& children() const { return children_; }
@@ -60,7 +62,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     int shortcutKey_ = 0;
-    QString shortcut_;
+    QStringList shortcuts_;
     MenuItem* parent_ = nullptr;
     std::vector<MenuItem*> children_;
 };

@@ -28,8 +28,9 @@ void sayHowSavingWent(Application& app, const QString& target, const SaveOutcome
     else if (outcome.saved)
         app.message(target + SavedMessage +
                     (namesCompressedFile(target) ? QString() : BitmapAdvice));
-    else
-        app.message(QStringLiteral("保存フィルの指定が不正です。保存を中止します。"));
+    else // a reason the name has no part in follows the sentence the user knows
+        app.message(QStringLiteral("保存フィルの指定が不正です。保存を中止します。") +
+                    (outcome.writeProblem.isEmpty() ? QString() : u'\n' + outcome.writeProblem));
 }
 
 // The dialog's waiting text shows, without its button, until its timer hides it.

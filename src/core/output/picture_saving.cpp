@@ -19,8 +19,12 @@ SaveOutcome savePictureFile(Application& app, const std::function<FullResolution
                 return;
             }
             const QByteArray bytes = encodePictureFile(picture.image, target);
-            QString error;
-            outcome.saved = !bytes.isEmpty() && files.writeAtomically(target, bytes, &error);
+            QString problem;
+            bool nameAtFault = false;
+            outcome.saved =
+                !bytes.isEmpty() && files.writeAtomically(target, bytes, &problem, &nameAtFault);
+            if (!outcome.saved && !nameAtFault)
+                outcome.writeProblem = problem;
         });
     return outcome;
 }

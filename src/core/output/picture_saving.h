@@ -16,6 +16,9 @@ struct SaveOutcome
     // Set when the picture itself could not be had (its file no longer decodes); a
     // failed write leaves it empty.
     QString pictureProblem;
+    // Why the file could not be written, for the user, when the place was at fault (a
+    // full disk, a read-only place, a refused permission) rather than the name.
+    QString writeProblem;
 };
 
 // Makes the picture with `produce`, encodes it as the name of `path` asks and writes it

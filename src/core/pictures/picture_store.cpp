@@ -72,10 +72,12 @@ PictureLoadResult PictureStore::renderNow(PictureLoader& loader, const Picture& 
     if (picture.comesFromFile())
         return loader.decode(picture.source(), size);
     // A picture rendering itself holds its new image, at most four bytes a pixel, and is
-    // bounded like a file decoded at full resolution and charged beside the other decodes.
+    // bounded like a file decoded at full resolution, in pixels and in bytes, and charged
+    // beside the other decodes.
     const QSize target = size.isEmpty() ? picture.naturalSize() : size;
-    const auto bytes = checkedMul(qint64(target.width()) * target.height(), 4);
-    if (!bytes || *bytes > decode_limits::FullBytes)
+    const qint64 pixels = qint64(target.width()) * target.height();
+    const auto bytes = checkedMul(pixels, 4);
+    if (!bytes || *bytes > decode_limits::FullBytes || pixels > decode_limits::FullPixels)
         return PictureLoadError{picture.source(), load_error::tooLarge()};
     DecodeBudget::Grant grant;
     if (DecodeBudget* budget = loader.decodeBudget())

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavro {
@@ -38,8 +41,8 @@ bool isRealFileSystem(const QStorageInfo& volume)
            !volume.rootPath().startsWith(QLatin1String("/run"));
 }
 
-// What went wrong, said for the user, with the system's own words after it (untranslated,
-// whatever the locale, so that a report reads the same everywhere).
+} // namespace
+
 QString describeWriteFailure(int failure)
 {
     QString reason;
@@ -67,6 +70,69 @@ QString describeWriteFailure(int failure)
     return reason + QStringLiteral("（%1）").arg(QString::fromUtf8(::strerrordesc_np(failure)));
 }
 
+bool isNameFault(int failure)
+{
+    switch (failure) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+std::optional<struct stat> statusOf(const QByteArray& systemPath)
+{
+    struct stat status = {};
+    if (::stat(systemPath.constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+using FolderEntry = LocalFileSystem::FolderEntry;
+
+// The entries of a folder whose names `keep` accepts, by their real bytes.
+template <typename Keep>
+std::optional<std::vector<FolderEntry>> readFolder(const QByteArray& folder, Keep keep)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        FolderEntry read{decodeFileName(raw), prefix + raw};
+        read.tooLong = read.path.size() >= PATH_MAX;
+        if (keep(read))
+            entries.push_back(std::move(read));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+// Entries whose names read alike cannot be told apart by name: the one whose name is
+// its real bytes keeps it, the others are left out. Returns how many were.
+int dropLookalikes(std::vector<FolderEntry>& entries)
+{
+    QHash<QString, int> seen;
+    for (const FolderEntry& entry : entries)
+        ++seen[entry.name];
+    const auto before = entries.size();
+    std::erase_if(entries, [&](const FolderEntry& entry) {
+        return seen.value(entry.name) > 1 && !entry.path.endsWith('/' + entry.name.toUtf8());
+    });
+    return int(before - entries.size());
+}
+
 } // namespace
 
 LocalFileSystem::LocalFileSystem(QString workingDirectory, QString executableDirectory)
@@ -80,36 +146,43 @@ void LocalFileSystem::setCurrentDirectory(const QString& path)
     current_ = absolute(path);
 }
 
+QByteArray LocalFileSystem::systemPath(const QString& path) const
+{
+    return names_.systemPath(absolute(path));
+}
+
 bool LocalFileSystem::exists(const QString& path) const
 {
-    return QFileInfo::exists(absolute(path));
+    return statusOf(systemPath(path)).has_value();
 }
 
 bool LocalFileSystem::isDirectory(const QString& path) const
 {
-    return QFileInfo(absolute(path)).isDir();
+    const auto status = statusOf(systemPath(path));
+    return status && S_ISDIR(status->st_mode);
 }
 
 std::optional<QDateTime> LocalFileSystem::lastModified(const QString& path) const
 {
-    const QFileInfo info(absolute(path));
-    if (!info.exists())
+    const auto status = statusOf(systemPath(path));
+    if (!status)
         return std::nullopt;
-    return info.lastModified();
+    return QDateTime::fromMSecsSinceEpoch(qint64(status->st_mtim.tv_sec) * 1000 +
+                                          status->st_mtim.tv_nsec / 1'000'000);
 }
 
 std::optional<qint64> LocalFileSystem::size(const QString& path) const
 {
-    const QFileInfo info(absolute(path));
-    if (!info.exists())
+    const auto status = statusOf(systemPath(path));
+    if (!status)
         return std::nullopt;
-    return info.size();
+    return qint64(status->st_size);
 }
 
 std::optional<QByteArray> LocalFileSystem::readAll(const QString& path) const
 {
     QFile file;
-    if (!openRegularFile(file, absolute(path)))
+    if (!openRegularFile(file, systemPath(path)))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -128,7 +201,8 @@ bool LocalFileSystem::makeFolder(const QString& path)
     return QDir().mkpath(absolute(path));
 }
 
-bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                                      bool* nameAtFault)
 {
     // Unbuffered, so that a full disk fails the write itself: a buffered write only
     // fills memory, and the final flush's failure does not stop the rename.
@@ -136,7 +210,8 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     int failure = 0;
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure = errno != 0 ? errno : EIO;
+        // A folder of that name is refused before the system is asked.
+        failure = errno != 0 ? errno : isDirectory(path) ? EISDIR : EIO;
     } else {
         qsizetype written = 0;
         errno = 0;
@@ -160,6 +235,8 @@ bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& byt
     file.cancelWriting();
     if (error)
         *error = describeWriteFailure(failure);
+    if (nameAtFault)
+        *nameAtFault = isNameFault(failure);
     return false;
 }
 
@@ -170,7 +247,8 @@ bool LocalFileSystem::writeStreamAtomically(const QString& path, const StreamWri
     int failure = 0;
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        failure = errno != 0 ? errno : EIO;
+        // A folder of that name is refused before the system is asked.
+        failure = errno != 0 ? errno : isDirectory(path) ? EISDIR : EIO;
     } else {
         errno = 0;
         const bool written = write(file);
@@ -193,39 +271,67 @@ bool LocalFileSystem::writeStreamAtomically(const QString& path, const StreamWri
     return false;
 }
 
-std::optional<QStringList> LocalFileSystem::files(const QString& folder,
-                                                  const QStringList& patterns) const
+QStringList LocalFileSystem::namesOf(const QString& folderPath,
+                                     const std::vector<FolderEntry>& entries) const
 {
-    QDir dir(absolute(folder));
-    if (!dir.exists() || !dir.isReadable())
-        return std::nullopt;
+    QStringList names;
+    const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+    for (const FolderEntry& entry : entries) {
+        names_.remember(prefix + entry.name, entry.path);
+        names.append(entry.name);
+    }
+    sortWithoutCase(names);
+    return names;
+}
+
+std::optional<QStringList> LocalFileSystem::files(const QString& folder,
+                                                  const QStringList& patterns,
+                                                  UnlistedFiles* unlisted) const
+{
     QList<QRegularExpression> matchers;
     for (const QString& pattern : patterns) {
         matchers.append(
             QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
                                QRegularExpression::CaseInsensitiveOption));
     }
-    QStringList names;
+    const QString folderPath = absolute(folder);
+    int tooLong = 0;
     // Pipes, devices and sockets are no pictures: listed, they would hang whoever opens them.
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : entries) {
-        if (isRegularFile(dir.filePath(name)) &&
-            std::any_of(matchers.begin(), matchers.end(),
-                        [&](const auto& matcher) { return matcher.match(name).hasMatch(); }))
-            names.append(name);
+    auto entries = readFolder(names_.systemPath(folderPath), [&](const FolderEntry& entry) {
+        if (!std::any_of(matchers.begin(), matchers.end(),
+                         [&](const auto& matcher) { return matcher.match(entry.name).hasMatch(); }))
+            return false;
+        if (entry.tooLong)
+            ++tooLong;
+        return !entry.tooLong && isRegularFile(entry.path);
+    });
+    if (!entries)
+        return std::nullopt;
+    const int lookalikes = dropLookalikes(*entries);
+    if (unlisted) {
+        *unlisted = {};
+        unlisted->count = tooLong + lookalikes;
+        if (tooLong)
+            unlisted->reasons.append(QStringLiteral("パスが長すぎます。"));
+        if (lookalikes)
+            unlisted->reasons.append(QStringLiteral("ほかのファイルと同じ名前に読めます。"));
     }
-    sortWithoutCase(names);
-    return names;
+    return namesOf(folderPath, *entries);
 }
 
 std::optional<QStringList> LocalFileSystem::subfolders(const QString& folder) const
 {
-    QDir dir(absolute(folder));
-    if (!dir.exists() || !dir.isReadable())
+    const QString folderPath = absolute(folder);
+    auto entries = readFolder(names_.systemPath(folderPath), [](const FolderEntry& entry) {
+        if (entry.tooLong || entry.name.startsWith(u'.'))
+            return false;
+        const auto status = statusOf(entry.path);
+        return status && S_ISDIR(status->st_mode);
+    });
+    if (!entries)
         return std::nullopt;
-    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    sortWithoutCase(names);
-    return names;
+    dropLookalikes(*entries);
+    return namesOf(folderPath, *entries);
 }
 
 QList<Volume> LocalFileSystem::volumes() const

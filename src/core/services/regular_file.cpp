@@ -9,15 +9,25 @@ namespace tavro {
 
 bool isRegularFile(const QString& path)
 {
+    return isRegularFile(QFile::encodeName(path));
+}
+
+bool isRegularFile(const QByteArray& systemPath)
+{
     struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return ::stat(systemPath.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool openRegularFile(QFile& file, const QString& path)
 {
+    return openRegularFile(file, QFile::encodeName(path));
+}
+
+bool openRegularFile(QFile& file, const QByteArray& systemPath)
+{
     int descriptor = -1;
     do {
-        descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        descriptor = ::open(systemPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -10,9 +11,12 @@ namespace tavro {
 
 // Whether `path` names a regular file, links followed.
 bool isRegularFile(const QString& path);
+bool isRegularFile(const QByteArray& systemPath);
 
 // Opens `path` for reading when it is a regular file. The open itself never waits: a
 // pipe is opened without blocking, seen for what it is and closed again.
 bool openRegularFile(QFile& file, const QString& path);
+// The same by the bytes the system names the file by.
+bool openRegularFile(QFile& file, const QByteArray& systemPath);
 
 } // namespace tavro

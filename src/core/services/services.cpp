@@ -1,6 +1,7 @@
 #include "services.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace tavro {
 
@@ -9,6 +10,11 @@ QString FileSystem::absolute(const QString& path) const
     if (path.isEmpty())
         return path;
     return QDir::cleanPath(QDir(currentDirectory()).absoluteFilePath(path));
+}
+
+QByteArray FileSystem::systemPath(const QString& path) const
+{
+    return QFile::encodeName(absolute(path));
 }
 
 } // namespace tavro

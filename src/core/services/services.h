@@ -186,6 +186,13 @@ struct Volume
     QString rootPath; // the folder it is mounted at
 };
 
+// Files of a folder that its listing leaves out, and why (for the user).
+struct UnlistedFiles
+{
+    int count = 0;
+    QStringList reasons;
+};
+
 // Files and folders. Relative paths are taken against the program's working
 // directory, which this service keeps.
 class FileSystem
@@ -197,6 +204,9 @@ public:
     virtual void setCurrentDirectory(const QString& path) = 0;
     virtual QString executableDirectory() const = 0;
     QString absolute(const QString& path) const;
+    // The bytes the system calls `path` by: a file listed under a name that is not UTF-8
+    // keeps its own.
+    virtual QByteArray systemPath(const QString& path) const;
 
     virtual bool exists(const QString& path) const = 0;
     virtual bool isDirectory(const QString& path) const = 0;
@@ -208,8 +218,12 @@ public:
     virtual bool canReplace(const QString& path) const = 0;
     // Creates the folder and those above it that are missing; false when it cannot.
     virtual bool makeFolder(const QString& path) = 0;
-    // Writes the whole file or nothing: a failed write leaves the old file intact.
-    virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) = 0;
+    // Writes the whole file or nothing: a failed write leaves the old file intact. A
+    // failure says why in `error`, and in `nameAtFault` whether the name was (a folder
+    // that is not there, a folder of that name) rather than the place (a full disk, a
+    // read-only place, a refused permission).
+    virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                                 bool* nameAtFault = nullptr) = 0;
     // The same for a file too large to hold in memory: `write` writes it into the device
     // (a temporary file beside the old one) and says whether all went well; it takes the
     // old file's place only then, and once it is on the disk. `error` is set for a
@@ -220,8 +234,9 @@ public:
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.
-    virtual std::optional<QStringList> files(const QString& folder,
-                                             const QStringList& patterns) const = 0;
+    // Files it could not list come in `unlisted`, when given.
+    virtual std::optional<QStringList> files(const QString& folder, const QStringList& patterns,
+                                             UnlistedFiles* unlisted = nullptr) const = 0;
     // Names of the subfolders of `folder`, sorted without regard to case.
     virtual std::optional<QStringList> subfolders(const QString& folder) const = 0;
     virtual QList<Volume> volumes() const = 0;

@@ -196,6 +196,7 @@ void Application::formChanged(Form& form)
 
 void Application::notify()
 {
+    ++changeCount_;
     if (listener_)
         listener_();
 }
@@ -261,6 +262,8 @@ void Application::afterEvent()
     }
     // Renditions go with the last element that showed their picture.
     pictureStore_.dropUnused([this](const RenditionKey& key) { return showsPicture(key); });
+    if (eventEndListener_)
+        eventEndListener_();
 }
 
 bool Application::showsPicture(const RenditionKey& renditionKey) const

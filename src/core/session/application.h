@@ -76,6 +76,12 @@ public:
     // The folder the lists open at start-up; empty: the working directory.
     const QString& startFolder() const { return startFolder_; }
     void setStartFolder(QString folder) { startFolder_ = std::move(folder); }
+    // The collage file opened at start-up (`tavro FILE.tavro`); empty: none.
+    const QString& startCollage() const { return startCollage_; }
+    void setStartCollage(QString file) { startCollage_ = std::move(file); }
+    // Where unsaved collages are kept aside; empty: nowhere (the driver's default).
+    const QString& autoSaveFolder() const { return autoSaveFolder_; }
+    void setAutoSaveFolder(QString folder) { autoSaveFolder_ = std::move(folder); }
 
     // How the sheet goes onto paper; chosen once the settings file held them or the page
     // dialog confirmed them, and only then written to the settings file.
@@ -114,6 +120,8 @@ public:
     // Runs `command` unless it is running already (pending events let the user start it
     // again); says whether it ran.
     bool runExclusive(LongCommand command, const std::function<void()>& run);
+    // Whether a long command is running (and lets pending events run meanwhile).
+    bool isRunning(LongCommand command) const { return running_.count(command) != 0; }
 
     // Raw mouse and key input from the views or the driver becomes events here.
     GestureComposer& gestures() override { return gestures_; }
@@ -135,6 +143,15 @@ public:
     void afterEvent();
     // Told whenever the state of a window changes or windows come and go.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Told at the end of `afterEvent`, once an outside event is over (what the event
+    // changed is one step of the collage's history).
+    void setEventEndListener(std::function<void()> listener)
+    {
+        eventEndListener_ = std::move(listener);
+    }
+    // Counts the changes of the windows' state, to tell cheaply whether an event changed
+    // anything.
+    quint64 changeCount() const { return changeCount_; }
 
     // FormHost
     Services& services() override { return services_; }
@@ -170,11 +187,15 @@ private:
     std::set<LongCommand> running_;
     SettingsPlaces settingsPlaces_;
     QString startFolder_;
+    QString startCollage_;
+    QString autoSaveFolder_;
     bool launched_ = false;
     bool ended_ = false;
     ElementHandle dragSource_;
     ObjectId nextObjectId_ = 1;
     std::function<void()> listener_;
+    std::function<void()> eventEndListener_;
+    quint64 changeCount_ = 0;
     FeatureLinks links_;
     FailureListener failureListener_;
     int eventDepth_ = 0;

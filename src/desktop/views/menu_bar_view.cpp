@@ -45,9 +45,14 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
         action->setSeparator(true);
     } else {
         action = new QAction(actionText(item), owner);
-        // A key with modifiers is the toolkit's to catch; Qt shows it at the right edge.
-        if (!item.shortcut().isEmpty())
-            action->setShortcut(QKeySequence(item.shortcut()));
+        if (!item.shortcuts().isEmpty()) {
+            QList<QKeySequence> keys;
+            for (const QString& keySequence : item.shortcuts())
+                keys.append(QKeySequence(keySequence, QKeySequence::PortableText));
+            action->setShortcuts(keys);
+            // The sheet window has no menu of its own: its keys reach the main window's.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         const ElementHandle clicked = ElementHandle::of(item);
         QObject::connect(action, &QAction::triggered, action, [this, clicked] {
             if (Form* form = context_.form())

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavro {
 namespace {
@@ -37,32 +38,61 @@ void readFrame(QByteArrayView segment, quint8 marker, JpegStructure& jpeg)
         return;
     jpeg.frameSize = QSize(width, height);
     jpeg.progressive = isProgressiveFrame(marker);
+    jpeg.arithmetic = marker >= 0xC9;
     for (int i = 0; i < count; ++i) {
         const quint8 sampling = byteAt(segment, 6 + 3 * i + 1);
-        jpeg.components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
+        jpeg.components.push_back(
+            {std::max(1, sampling >> 4), std::max(1, sampling & 0x0F), byteAt(segment, 6 + 3 * i)});
     }
 }
 
-// Blocks of 8 x 8 coefficients each component holds, rounded up to whole blocks.
+// Blocks of 8 x 8 coefficients one component holds, rounded up to whole units of the
+// largest sampling: what the decoder allocates.
+qint64 componentBlocks(const JpegStructure& jpeg, const JpegStructure::Component& component)
+{
+    int maxH = 1;
+    int maxV = 1;
+    for (const auto& each : jpeg.components) {
+        maxH = std::max(maxH, each.horizontalSampling);
+        maxV = std::max(maxV, each.verticalSampling);
+    }
+    const qint64 unitsAcross = (jpeg.frameSize.width() + 8 * maxH - 1) / (8 * maxH);
+    const qint64 unitsDown = (jpeg.frameSize.height() + 8 * maxV - 1) / (8 * maxV);
+    return unitsAcross * component.horizontalSampling * unitsDown * component.verticalSampling;
+}
+
 qint64 totalBlocks(const JpegStructure& jpeg)
 {
     if (jpeg.components.empty() || jpeg.frameSize.isEmpty())
         return 0;
-    int maxH = 1;
-    int maxV = 1;
-    for (const auto& component : jpeg.components) {
-        maxH = std::max(maxH, component.horizontalSampling);
-        maxV = std::max(maxV, component.verticalSampling);
-    }
     qint64 blocks = 0;
-    for (const auto& component : jpeg.components) {
-        // Whole units of the largest sampling: what the decoder allocates.
-        const qint64 unitsAcross = (jpeg.frameSize.width() + 8 * maxH - 1) / (8 * maxH);
-        const qint64 unitsDown = (jpeg.frameSize.height() + 8 * maxV - 1) / (8 * maxV);
-        blocks +=
-            unitsAcross * component.horizontalSampling * unitsDown * component.verticalSampling;
-    }
+    for (const auto& component : jpeg.components)
+        blocks += componentBlocks(jpeg, component);
     return blocks;
+}
+
+// A scan's blocks, each counted by the coefficients it codes and one more for the
+// block itself, in 65ths: a scan coding every coefficient of every component counts
+// each block once.
+void countScanWork(QByteArrayView scan, JpegStructure& jpeg)
+{
+    if (scan.isEmpty() || jpeg.frameSize.isEmpty())
+        return;
+    const int count = byteAt(scan, 0);
+    if (scan.size() < 1 + 2 * qsizetype(count) + 2)
+        return;
+    qint64 blocks = 0;
+    for (int i = 0; i < count; ++i) {
+        const quint8 id = byteAt(scan, 1 + 2 * i);
+        for (const auto& component : jpeg.components) {
+            if (component.id == id)
+                blocks += componentBlocks(jpeg, component);
+        }
+    }
+    const int first = byteAt(scan, 1 + 2 * count);
+    const int last = std::max(first, int(byteAt(scan, 2 + 2 * count)));
+    jpeg.scanWork65ths = checkedAdd(jpeg.scanWork65ths, blocks * (last - first + 2))
+                             .value_or(std::numeric_limits<qint64>::max());
 }
 
 } // namespace
@@ -70,6 +100,11 @@ qint64 totalBlocks(const JpegStructure& jpeg)
 qint64 JpegStructure::coefficientBytes() const
 {
     return totalBlocks(*this) * 64 * 2;
+}
+
+qint64 JpegStructure::codedBlocks() const
+{
+    return scanWork65ths / 65;
 }
 
 qint64 JpegStructure::blockVisits() const
@@ -111,10 +146,15 @@ JpegStructure readJpegStructure(QByteArrayView bytes)
             const qsizetype length = qFromBigEndian<quint16>(bytes.data() + at + 2);
             if (length < 2 || at + 2 + length > size)
                 return jpeg;
-            if (isFrameMarker(marker) && jpeg.frameSize.isEmpty())
+            if (isFrameMarker(marker) && jpeg.frameSize.isEmpty()) {
                 readFrame(bytes.sliced(at + 4, length - 2), marker, jpeg);
-            else if (marker == 0xDA)
-                ++jpeg.scans;
+            } else if (marker == 0xDA) {
+                if (jpeg.scans++ == 0 && length > 2)
+                    jpeg.firstScanComponents = byteAt(bytes, at + 4);
+                countScanWork(bytes.sliced(at + 4, length - 2), jpeg);
+            } else if (marker == 0xFE || marker == 0xE1 || marker == 0xE2) {
+                jpeg.keptSegmentBytes += length;
+            }
             at += 2 + length;
         }
     }

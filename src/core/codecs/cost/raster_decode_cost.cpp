@@ -1,10 +1,12 @@
 #include "raster_decode_cost.h"
 
+#include "base/checked_math.h"
 #include "codecs/cost/jpeg_structure.h"
 
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace tavro {
@@ -13,6 +15,29 @@ namespace {
 constexpr qint64 BytesPerPixel = 4;
 // Blocks a decoder may walk over all scans: ten scans of a 100-megapixel photo.
 constexpr qint64 MaxJpegBlockVisits = qint64(250) * 1000 * 1000;
+// Arithmetic decoding costs far more a coefficient, and as much where the data has run
+// out: about a second's work, a 60-megapixel photo's coefficients.
+constexpr qint64 MaxArithmeticCodedBlocks = qint64(2) * 1000 * 1000;
+// What the reader makes of the segments it keeps whole (comments, Exif, colour
+// profiles), a byte of each held several times over as bytes and text.
+constexpr qint64 KeptSegmentCopies = 7;
+// No photo carries this much of them: a file that does is refused.
+constexpr qint64 MaxKeptSegmentBytes = qint64(16) << 20;
+// An icon's PNG is decoded whole, at 8 bytes a pixel from 16-bit samples, then
+// converted; its text chunks are held as text, the compressed ones inflated (zlib
+// gives back at most 1032 bytes a byte).
+constexpr qint64 TextCopies = 5;
+constexpr qint64 MostInflation = 1032;
+// However small the picture, its text may hold no more than this: an icon is no
+// document.
+constexpr qint64 MaxIconTextBytes = qint64(64) << 20;
+// Past any budget; sums of the file's own numbers stop here rather than wrap.
+constexpr qint64 Unaffordable = qint64(1) << 50;
+
+qint64 cappedMul(qint64 a, qint64 b)
+{
+    return std::min(checkedMul(a, b).value_or(Unaffordable), Unaffordable);
+}
 
 qint64 pixels(QSize size)
 {
@@ -52,10 +77,63 @@ QSize largestIconImage(QByteArrayView bytes)
     return largest;
 }
 
+// What decoding one PNG of an icon holds: its pixels, their conversion, its text;
+// nothing when its text alone is past what an icon may hold.
+std::optional<qint64> iconPngBytes(QByteArrayView png)
+{
+    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(png.data() + at); };
+    qint64 pixelBytes = 0;
+    qint64 textBytes = 0;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qint64 length = u32(at);
+        const QByteArrayView type = png.sliced(at + 4, 4);
+        if (length > png.size() - at - 12)
+            break;
+        if (type == "IHDR" && length >= 13) {
+            const qint64 pixels = cappedMul(u32(at + 8), u32(at + 12));
+            const int depth = quint8(png[at + 16]);
+            pixelBytes = cappedMul(pixels, (depth == 16 ? 8 : 4) + BytesPerPixel);
+        } else if (type == "tEXt") {
+            textBytes += TextCopies * length;
+        } else if (type == "zTXt" || type == "iTXt") {
+            textBytes += TextCopies * MostInflation * length;
+        }
+        at += 12 + length;
+    }
+    if (textBytes > MaxIconTextBytes)
+        return std::nullopt;
+    return std::min(pixelBytes + textBytes, Unaffordable);
+}
+
+// Every PNG an icon holds, decoded in turn as its sizes are read.
+std::optional<qint64> iconPngsBytes(QByteArrayView bytes)
+{
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
+    const qsizetype count = bytes.size() >= 6 ? u16(4) : 0;
+    qint64 total = 0;
+    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry) {
+        const qsizetype length = u32(6 + 16 * entry + 8);
+        const qsizetype at = u32(6 + 16 * entry + 12);
+        if (at < 0 || at + 8 > bytes.size() ||
+            bytes.sliced(at, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+            continue;
+        const auto png =
+            iconPngBytes(bytes.sliced(at, std::min<qsizetype>(length, bytes.size() - at)));
+        if (!png)
+            return std::nullopt;
+        total = std::min(total + *png, Unaffordable);
+    }
+    return total;
+}
+
 } // namespace
 
 QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize reportedSize)
 {
+    // A bitmap stored top row first declares a negative height, which Qt passes on.
+    if (format == "bmp" && reportedSize.height() < 0 && reportedSize.height() != INT_MIN)
+        reportedSize.setHeight(-reportedSize.height());
     if (!reportedSize.isValid())
         return reportedSize;
     if (format == "gif" && bytes.size() >= 10) {
@@ -68,21 +146,33 @@ QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize rep
     return reportedSize;
 }
 
+bool headersOutOfBounds(const QByteArray& format, QByteArrayView bytes)
+{
+    return format == "jpeg" && readJpegStructure(bytes).keptSegmentBytes > MaxKeptSegmentBytes;
+}
+
 std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView bytes,
                                         QSize storedSize, QSize decodeSize)
 {
     // The image as asked, and the copy scaling and conversion make of it.
     const qint64 result = 2 * BytesPerPixel * pixels(decodeSize);
+    if (format == "ico") {
+        const auto pngs = iconPngsBytes(bytes);
+        if (!pngs)
+            return std::nullopt;
+        return result + BytesPerPixel * pixels(storedSize) + *pngs;
+    }
     if (format != "jpeg")
         return result + BytesPerPixel * pixels(storedSize);
 
     const JpegStructure jpeg = readJpegStructure(bytes);
-    if (jpeg.blockVisits() > MaxJpegBlockVisits)
+    if (jpeg.blockVisits() > MaxJpegBlockVisits ||
+        (jpeg.arithmetic && jpeg.codedBlocks() > MaxArithmeticCodedBlocks))
         return std::nullopt;
     const qint64 coefficients = jpeg.buffersWholePicture() ? jpeg.coefficientBytes() : 0;
     // Rows of samples the decoder keeps while it works.
     const qint64 rows = qint64(storedSize.width()) * 64;
-    return result + coefficients + rows +
+    return result + coefficients + rows + KeptSegmentCopies * jpeg.keptSegmentBytes +
            BytesPerPixel * pixels(jpegScaledSize(storedSize, decodeSize));
 }
 

@@ -74,7 +74,7 @@ MainWindow::MainWindow(Application& app)
       Timer1(add<TimerControl>(QStringLiteral("Timer1"))),
       Command8(add<Button>(QStringLiteral("Command8"))),
       Label6(add<Label>(QStringLiteral("Label6"))), Label7(add<Label>(QStringLiteral("Label7"))),
-      app_(app)
+      AutoSave(add<TimerControl>(QStringLiteral("AutoSave"))), app_(app)
 {
     // A borderless window whose caption shows only on the task bar; client area
     // 6150 x 7080 below the menu bar.
@@ -162,6 +162,8 @@ MainWindow::MainWindow(Application& app)
     titled(Command11, QStringLiteral("スライド終了"), &Gothic9);
     Timer1.setInterval(10000);
     Timer1.setEnabled(true); // start-up switches it off
+    AutoSave.setInterval(AutoSaveDelayMs);
+    AutoSave.setEnabled(false);
 
     place(Command8, 240, 8640, 1105, 375);
     titled(Command8, QStringLiteral("１画像拡大"), &Gothic9);
@@ -246,6 +248,20 @@ void MainWindow::buildMenu()
     };
 
     MenuItem* file = &addMenu(nullptr, QStringLiteral("f1"), -1, QStringLiteral("ファイル"));
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        QStringList shortcuts;
+    } collageItems[] = {
+        {"open1", "組写真を開く...", {QStringLiteral("Ctrl+O")}},
+        {"save1", "組写真を上書き保存", {QStringLiteral("Ctrl+S")}},
+        {"saveas1", "組写真に名前を付けて保存...", {QStringLiteral("Ctrl+Shift+S")}},
+    };
+    for (const auto& item : collageItems)
+        addMenu(file, QString::fromLatin1(item.name), -1, QString::fromUtf8(item.caption))
+            .setShortcuts(item.shortcuts);
+    addMenu(file, QStringLiteral("f1_collage_sep"), -1, QStringLiteral("-"));
     addMenu(file, QStringLiteral("f11"), 0, QStringLiteral("閉じる"));
     separator(file);
     addMenu(file, QStringLiteral("savebmp11"), -1, QStringLiteral("保存（一枚画像BMP形式）"));
@@ -253,7 +269,7 @@ void MainWindow::buildMenu()
     addMenu(file, QStringLiteral("albumsave1"), -1, QStringLiteral("保存（組写真Bmp形式）"));
     addMenu(file, QStringLiteral("pdf1"), -1, QStringLiteral("PDFに書き出し..."));
     addMenu(file, QStringLiteral("print1"), -1, QStringLiteral("印刷..."))
-        .setShortcut(QStringLiteral("Ctrl+P"));
+        .setShortcuts({QStringLiteral("Ctrl+P")});
     separator(file);
     addMenu(file, QStringLiteral("albam1"), -1, QStringLiteral("組写真のアルバム化"));
     separator(file);
@@ -264,6 +280,14 @@ void MainWindow::buildMenu()
            QStringLiteral("組み写真一覧画面")});
     addMenu(file, QStringLiteral("clip2"), -1,
             QStringLiteral("クリップボードから一枚画像フォームへ取込み"));
+
+    MenuItem* edit = &addMenu(nullptr, QStringLiteral("edit1"), -1, QStringLiteral("編集"));
+    addMenu(edit, QStringLiteral("undo1"), -1, QStringLiteral("元に戻す"))
+        .setShortcuts({QStringLiteral("Ctrl+Z")});
+    addMenu(edit, QStringLiteral("redo1"), -1, QStringLiteral("やり直し"))
+        .setShortcuts({QStringLiteral("Ctrl+Y"), QStringLiteral("Ctrl+Shift+Z")});
+    for (const char* step : {"undo1", "redo1"})
+        menuItem(QString::fromLatin1(step)).setEnabled(false);
 
     MenuItem* captions = &addMenu(nullptr, QStringLiteral("m1"), -1, QStringLiteral("  見出し"));
     array(captions, QStringLiteral("m11"),

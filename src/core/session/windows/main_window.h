@@ -11,6 +11,9 @@ namespace tavro {
 
 class Application;
 
+// How long the collage waits after its last change before it is saved aside.
+inline constexpr int AutoSaveDelayMs = 5000;
+
 // Form1, the main window: folder and file lists, the sheet and move groups, the
 // slideshow controls and the menu. Its load event is the program's start-up. What each
 // control and menu item is for: docs/ARCHITECTURE.md, "The windows".
@@ -77,6 +80,8 @@ public:
     Button& Command8;
     Label& Label6;
     Label& Label7;
+    // Saves the collage a short while after its last change.
+    TimerControl& AutoSave;
 
     // The name label Label5 keeps to the right of the folder label Label4, whose path
     // grows and shrinks, so that neither covers the other.

@@ -5,7 +5,7 @@
 namespace tavro {
 
 SheetWindow::SheetWindow(Application& app)
-    : Form(app, QStringLiteral("Form2"), QStringLiteral(" 組写真")),
+    : Form(app, QStringLiteral("Form2"), designedCaption()),
       Timer1(add<TimerControl>(QStringLiteral("Timer1"))),
       Picture1(add<PictureBox>(QStringLiteral("Picture1"))),
       Imagex0(add<ImageElement>(QStringLiteral("Imagex"), 0)), Imagex(addArray(Imagex0)),

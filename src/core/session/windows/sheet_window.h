@@ -27,6 +27,9 @@ public:
 
     void load() override;
 
+    // The window's caption as designed; the collage's name and unsaved mark follow it.
+    static QString designedCaption() { return QStringLiteral(" 組写真"); }
+
     Application& app() const { return app_; }
 
     // Drag origin and press point, and the caption the caption editor writes to.
