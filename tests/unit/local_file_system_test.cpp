@@ -204,8 +204,8 @@ private slots:
         const QByteArray settings = QByteArray("\"上余白；720\",\"横間隔；120\"\r\n").repeated(40);
         for (const bool streamed : {false, true}) {
             const QByteArray how = streamed ? ", streamed" : "";
-            QTest::newRow("whole file" + how) << "settings.ini" << settings << qint64(0)
-                                              << streamed << false << QString() << false;
+            QTest::newRow("whole file" + how) << "settings.ini" << settings << qint64(0) << streamed
+                                              << false << QString() << false;
             QTest::newRow("empty file" + how) << "settings.ini" << QByteArray() << qint64(0)
                                               << streamed << false << QString() << false;
             QTest::newRow("disk full part way" + how)

@@ -107,8 +107,7 @@ PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySi
     return Picture::fromFile(std::get<QImage>(display), naturalSize, path);
 }
 
-PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size,
-                                 DecodeBudget& budget)
+PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size, DecodeBudget& budget)
 {
     const ParsedMetafile parsed = parseMetafile(file, budget);
     if (!parsed.document)
