@@ -1,7 +1,9 @@
 // Collage benchmark, one step of it a process so that each peak memory is its own:
 //   collage_bench place CORPUS FILE    places the corpus 18 times over (1,008 tiles),
 //                                      clears the sheet, takes the clearing back and
-//                                      repeats it, then saves the collage as FILE (twice)
+//                                      repeats it, then saves the collage as FILE (twice;
+//                                      the tile pictures were encoded ahead in the
+//                                      background while placing)
 //   collage_bench open CORPUS FILE     opens FILE (the photos where they were or gone)
 // Each prints its times in milliseconds and the peak memory.
 
@@ -80,6 +82,9 @@ int main(int argc, char* argv[])
             QStringLiteral("select Form1.File1 %1\nclick Form1.Command7\n").arg(indexes.join(u' '));
     const double place = timed(runner, placing);
     const long placedPeak = peakMegabytes();
+    // The tile pictures encoded ahead in the background, as the idle program does after
+    // placing (the driver runs background work at the end of a line).
+    const double encodeAhead = timed(runner, QStringLiteral("prefetch on\n"));
     const double clear = timed(runner, QStringLiteral("click Form1.Command9\n"));
     const MainWindow& main = runner.application().mainWindow();
     const int cleared = main.maxid;
@@ -92,7 +97,9 @@ int main(int argc, char* argv[])
     const QString save = QStringLiteral("pick-file \"%1\"\nclick Form1.saveas1\n").arg(file);
     const double firstSave = timed(runner, save);
     const double secondSave = timed(runner, save);
-    std::printf("place: %.0f ms, %d tiles, peak %ld MB\n", place, files * 18, placedPeak);
+    std::printf("place: %.0f ms, %d tiles, peak %ld MB; the last tiles' pictures encoded ahead "
+                "%.0f ms\n",
+                place, files * 18, placedPeak, encodeAhead);
     std::printf("save: %.0f ms first, %.0f ms again, %lld bytes, peak %ld MB\n", firstSave,
                 secondSave, static_cast<long long>(QFileInfo(file).size()), peakMegabytes());
     std::printf("clear: %.1f ms (maxid %d), undo %.1f ms (maxid %d), redo %.1f ms (maxid %d), "

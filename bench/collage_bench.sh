@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Collage benchmark: with the corpus placed 18 times over (1,008 photos), saves the
-# collage (first with every tile picture to encode, then again), clears the sheet and
-# times undoing and redoing the clearing; then opens the collage in a new process with
+# Collage benchmark: with the corpus placed 18 times over (1,008 photos), clears the
+# sheet and times undoing and redoing the clearing, saves the collage (first with the
+# tile pictures the program encoded ahead, then again); then opens it in a new process with
 # the photos where they were, and again with them gone. Prints each time, the peak
 # memory after placing and after opening, and opening's ratio to placing.
 #

@@ -239,13 +239,14 @@ bool CollageDocument::writeTo(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     if (history_.record(captureCollage(app_)))
         stepTaken();
-    QByteArray bytes;
+    // Made ready here; encoded and written away from the windows, touching nothing else.
+    FileContents contents = fileContents(folder, QString());
     QString error;
     bool written = false;
     app_.services().progress.run(QStringLiteral("組写真を保存しています..."), [&] {
-        bytes = fileBytes(folder, QString());
-        written = app_.services().files.writeAtomically(path, bytes, &error);
+        written = app_.services().files.writeAtomically(path, contents.bytes(), &error);
     });
+    encoded_ = std::move(contents.encoded);
     if (!written) {
         app_.message(QStringLiteral("組写真 %1 を保存できません。\n%2")
                          .arg(QDir::toNativeSeparators(path), error));
@@ -260,31 +261,34 @@ bool CollageDocument::writeTo(const QString& path)
     return true;
 }
 
-QByteArray CollageDocument::fileBytes(const QString& folder, const QString& origin)
+CollageDocument::FileContents CollageDocument::fileContents(const QString& folder,
+                                                            const QString& origin) const
 {
-    Collage collage = history_.current();
-    for (CollageTile& tile : collage.tiles)
+    FileContents contents{history_.current(), origin, {}, {}};
+    for (CollageTile& tile : contents.collage.tiles) {
         tile.photo = photoFileOf(tile.picture, folder);
-    // Pictures not saved before are encoded side by side; the rest are kept from before.
-    std::unordered_map<qint64, QByteArray> used;
-    std::vector<std::pair<const QImage*, QByteArray*>> toEncode;
-    for (const CollageTile& tile : collage.tiles) {
         if (tile.picture.isNull())
             continue;
         const QImage& image = tile.picture.image();
-        auto [entry, added] = used.try_emplace(image.cacheKey());
+        auto [entry, added] = contents.encoded.try_emplace(image.cacheKey());
         if (!added)
             continue;
         if (auto known = encoded_.find(image.cacheKey()); known != encoded_.end())
             entry->second = known->second;
         else
-            toEncode.emplace_back(&image, &entry->second);
+            contents.toEncode.push_back(image);
     }
-    runSideBySide(toEncode.size(),
-                  [&](size_t i) { *toEncode[i].second = encodeTilePicture(*toEncode[i].first); });
-    encoded_ = std::move(used);
+    return contents;
+}
+
+QByteArray CollageDocument::FileContents::bytes()
+{
+    // Pictures not encoded before are encoded side by side.
+    runSideBySide(toEncode.size(), [&](size_t i) {
+        encoded.at(toEncode[i].cacheKey()) = encodeTilePicture(toEncode[i]);
+    });
     return writeCollage(
-        collage, [&](const QImage& image) { return encoded_.at(image.cacheKey()); }, origin);
+        collage, [&](const QImage& image) { return encoded.at(image.cacheKey()); }, origin);
 }
 
 PhotoFile CollageDocument::photoFileOf(const Picture& picture, const QString& folder) const
@@ -340,8 +344,38 @@ void CollageDocument::redo()
     refresh();
 }
 
+void CollageDocument::encodeAhead()
+{
+    if (encodingAhead_)
+        return;
+    std::vector<QImage> images;
+    for (const CollageTile& tile : history_.current().tiles) {
+        if (!tile.picture.isNull() && !encoded_.count(tile.picture.image().cacheKey()))
+            images.push_back(tile.picture.image());
+    }
+    if (images.empty())
+        return;
+    // After whatever the screen waits for; the pictures are shared, never changed.
+    constexpr int AfterRenditions = -1;
+    encodingAhead_ = true;
+    auto encoded = std::make_shared<std::vector<QByteArray>>(images.size());
+    app_.services().background.run(
+        AfterRenditions,
+        [images, encoded] {
+            for (size_t i = 0; i < images.size(); ++i)
+                (*encoded)[i] = encodeTilePicture(images[i]);
+        },
+        [this, images, encoded] {
+            for (size_t i = 0; i < images.size(); ++i)
+                encoded_.try_emplace(images[i].cacheKey(), std::move((*encoded)[i]));
+            encodingAhead_ = false;
+            encodeAhead(); // what was placed meanwhile
+        });
+}
+
 void CollageDocument::stepTaken()
 {
+    encodeAhead();
     if (autoSavePath().isEmpty())
         return;
     // Restarted: the collage is saved aside a while after its last change.
@@ -368,8 +402,11 @@ void CollageDocument::autoSaveTick()
     }
     FileSystem& files = app_.services().files;
     QString error;
-    if (!files.makeFolder(QFileInfo(path).absolutePath()) ||
-        !files.writeAtomically(path, fileBytes(QFileInfo(path).absolutePath(), path_), &error))
+    FileContents contents = fileContents(QFileInfo(path).absolutePath(), path_);
+    const bool written = files.makeFolder(QFileInfo(path).absolutePath()) &&
+                         files.writeAtomically(path, contents.bytes(), &error);
+    encoded_ = std::move(contents.encoded);
+    if (!written)
         qWarning("tavro: the collage could not be kept aside in %s: %s", qPrintable(path),
                  qPrintable(error));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <unordered_map>
+#include <vector>
 
 namespace tavro {
 
@@ -46,11 +47,24 @@ public:
 private:
     bool askToSaveChanges();
     bool writeTo(const QString& path);
-    QByteArray fileBytes(const QString& folder, const QString& origin);
+    // What a file of the collage holds, gathered on the program's thread; `bytes()` may
+    // run on any thread. The tile pictures encoded for it are all it keeps afterwards.
+    struct FileContents
+    {
+        Collage collage;
+        QString origin;
+        std::unordered_map<qint64, QByteArray> encoded; // by image cache key
+        std::vector<QImage> toEncode;
+        QByteArray bytes();
+    };
+    FileContents fileContents(const QString& folder, const QString& origin) const;
     PhotoFile photoFileOf(const Picture& picture, const QString& folder) const;
     // Applies `collage`; a failure puts back what the windows showed and says why.
     bool show(const Collage& collage, const QString& file);
     void stepTaken();
+    // Tile pictures not encoded yet are encoded in the background, one batch at a time,
+    // so that a save finds them ready.
+    void encodeAhead();
     void refresh();
     QString autoSavePath() const;
     void removeAutoSave();
@@ -60,6 +74,7 @@ private:
     CollageHistory history_;
     bool started_ = false;
     bool closed_ = false;
+    bool encodingAhead_ = false;
     quint64 seenChanges_ = 0;
     QString path_;
     QString lastFolder_;

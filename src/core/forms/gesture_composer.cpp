@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace tavro {
 namespace {
@@ -28,7 +29,7 @@ QPointF positionInWindow(const Control& control)
     return position;
 }
 
-QStringList localFilePaths(const QList<QUrl>& uris)
+QStringList localFilePaths(const QList<QUrl>& uris, const FileSystem* files)
 {
     QStringList paths;
     for (const QUrl& uri : uris) {
@@ -37,8 +38,11 @@ QStringList localFilePaths(const QList<QUrl>& uris)
         if (!uri.isValid() || !uri.isLocalFile() ||
             !(uri.host().isEmpty() || uri.host() == u"localhost"))
             continue;
-        // The path alone: toLocalFile would keep "localhost" as a share name.
-        const QString path = uri.path(QUrl::FullyDecoded);
+        // The path alone: toLocalFile would keep "localhost" as a share name. Its bytes,
+        // which need not be UTF-8, are read as the file list reads names.
+        const QByteArray bytes =
+            QByteArray::fromPercentEncoding(uri.path(QUrl::FullyEncoded).toLatin1());
+        const QString path = files ? files->pathFromSystem(bytes) : QFile::decodeName(bytes);
         if (QDir::isAbsolutePath(path))
             paths.append(QDir::cleanPath(path));
     }
@@ -207,7 +211,7 @@ bool GestureComposer::takesFilesAt(const PointerSpace& space, QPointF point) con
 bool GestureComposer::dropFiles(const PointerSpace& space, QPointF point, const QList<QUrl>& uris)
 {
     const ElementHandle target = fileDropTarget(space.elementAt(point));
-    const QStringList paths = localFilePaths(uris);
+    const QStringList paths = localFilePaths(uris, &host_.services().files);
     if (target.isEmpty() || paths.isEmpty())
         return false;
     dispatch([&] {

@@ -125,7 +125,8 @@ private:
 
 // The files among dropped URIs, as absolute paths in the order dropped: only `file:` URIs
 // of this machine (no other host) naming an absolute path; anything else is passed over.
-QStringList localFilePaths(const QList<QUrl>& uris);
+// With `files`, names that are not UTF-8 read as its lists read them.
+QStringList localFilePaths(const QList<QUrl>& uris, const FileSystem* files = nullptr);
 
 // A control's top-left corner in its window's client area, twips: its place inside
 // each container added up.

@@ -151,6 +151,25 @@ QByteArray LocalFileSystem::systemPath(const QString& path) const
     return names_.systemPath(absolute(path));
 }
 
+QString LocalFileSystem::pathFromSystem(const QByteArray& systemPath) const
+{
+    // Name by name, each folder on the way kept with its bytes, as listing it would.
+    const QList<QByteArray> names = systemPath.split('/');
+    QString path;
+    QByteArray bytes;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            path += u'/';
+            bytes += '/';
+        }
+        path += decodeFileName(names[i]);
+        bytes += names[i];
+        if (!names[i].isEmpty())
+            names_.remember(path, bytes);
+    }
+    return path;
+}
+
 bool LocalFileSystem::exists(const QString& path) const
 {
     return statusOf(systemPath(path)).has_value();

@@ -38,6 +38,7 @@ public:
     bool writeStreamAtomically(const QString& path, const StreamWriter& write,
                                QString* error) override;
     QByteArray systemPath(const QString& path) const override;
+    QString pathFromSystem(const QByteArray& systemPath) const override;
     std::optional<QStringList> files(const QString& folder, const QStringList& patterns,
                                      UnlistedFiles* unlisted = nullptr) const override;
     std::optional<QStringList> subfolders(const QString& folder) const override;

@@ -17,4 +17,9 @@ QByteArray FileSystem::systemPath(const QString& path) const
     return QFile::encodeName(absolute(path));
 }
 
+QString FileSystem::pathFromSystem(const QByteArray& systemPath) const
+{
+    return QFile::decodeName(systemPath);
+}
+
 } // namespace tavro

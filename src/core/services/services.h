@@ -207,6 +207,9 @@ public:
     // The bytes the system calls `path` by: a file listed under a name that is not UTF-8
     // keeps its own.
     virtual QByteArray systemPath(const QString& path) const;
+    // The text of an absolute path the system gave as bytes (a file dropped from a file
+    // manager), each name read as the lists read it; `systemPath` gives the bytes back.
+    virtual QString pathFromSystem(const QByteArray& systemPath) const;
 
     virtual bool exists(const QString& path) const = 0;
     virtual bool isDirectory(const QString& path) const = 0;
