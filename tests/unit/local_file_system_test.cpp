@@ -191,38 +191,26 @@ private slots:
         QCOMPARE(files.readAll("link-to-photo.jpg"), QByteArray("jpeg"));
     }
 
-    // Both ways: the bytes at once, and streamed into the device by a writer (a PDF).
     void writesAtomically_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("sizeLimit"); // 0: none
-        QTest::addColumn<bool>("streamed");
-        QTest::addColumn<bool>("writerGivesUp"); // half way, streamed
-        QTest::addColumn<QString>("reason");     // empty: the write succeeds
-        QTest::addColumn<bool>("nameAtFault");   // told by the write of bytes
+        QTest::addColumn<QString>("reason");   // empty: the write succeeds
+        QTest::addColumn<bool>("nameAtFault");
         const QByteArray settings = QByteArray("\"上余白；720\",\"横間隔；120\"\r\n").repeated(40);
-        for (const bool streamed : {false, true}) {
-            const QByteArray how = streamed ? ", streamed" : "";
-            QTest::newRow("whole file" + how) << "settings.ini" << settings << qint64(0) << streamed
-                                              << false << QString() << false;
-            QTest::newRow("empty file" + how) << "settings.ini" << QByteArray() << qint64(0)
-                                              << streamed << false << QString() << false;
-            QTest::newRow("disk full part way" + how)
-                << "settings.ini" << settings << qint64(100) << streamed << false
-                << "ファイルが大きすぎます。" << false;
-            QTest::newRow("disk full at once" + how)
-                << "settings.ini" << settings << qint64(1) << streamed << false
-                << "ファイルが大きすぎます。" << false;
-            QTest::newRow("no such folder" + how)
-                << "missing/settings.ini" << settings << qint64(0) << streamed << false
-                << "保存先のフォルダーがありません。" << true;
-            QTest::newRow("a folder of that name" + how)
-                << "folder.jpg" << settings << qint64(0) << streamed << false
-                << "書き込みに失敗しました。" << true;
-        }
-        QTest::newRow("the writer gives up, streamed")
-            << "settings.ini" << settings << qint64(0) << true << true << QString() << false;
+        QTest::newRow("whole file")
+            << "settings.ini" << settings << qint64(0) << QString() << false;
+        QTest::newRow("empty file")
+            << "settings.ini" << QByteArray() << qint64(0) << QString() << false;
+        QTest::newRow("disk full part way")
+            << "settings.ini" << settings << qint64(100) << "ファイルが大きすぎます。" << false;
+        QTest::newRow("disk full at once")
+            << "settings.ini" << settings << qint64(1) << "ファイルが大きすぎます。" << false;
+        QTest::newRow("no such folder") << "missing/settings.ini" << settings << qint64(0)
+                                        << "保存先のフォルダーがありません。" << true;
+        QTest::newRow("a folder of that name")
+            << "folder.jpg" << settings << qint64(0) << "書き込みに失敗しました。" << true;
     }
 
     void writesAtomically()
@@ -230,8 +218,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, sizeLimit);
-        QFETCH(bool, streamed);
-        QFETCH(bool, writerGivesUp);
         QFETCH(QString, reason);
         QFETCH(bool, nameAtFault);
         const QString path = dir_.filePath(name);
@@ -249,26 +235,16 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (sizeLimit > 0)
                 limit.emplace(rlim_t(sizeLimit));
-            const auto writer = [&](QIODevice& device) {
-                const qint64 part = writerGivesUp ? bytes.size() / 2 : bytes.size();
-                return device.write(bytes.left(part)) == part && !writerGivesUp;
-            };
-            written = streamed ? files.writeStreamAtomically(name, writer, &error)
-                               : files.writeAtomically(name, bytes, &error, &blamesName);
+            written = files.writeAtomically(name, bytes, &error, &blamesName);
         }
-        QCOMPARE(written, reason.isEmpty() && !writerGivesUp);
-        if (writerGivesUp) {
-            // The writer's own reason is its to tell.
-            QCOMPARE(error, QString());
-            QCOMPARE(contents(path), before);
-        } else if (written) {
+        QCOMPARE(written, reason.isEmpty());
+        if (written) {
             QCOMPARE(contents(path), bytes);
         } else {
             QVERIFY2(error.startsWith(reason), qPrintable(error));
             // The system's words follow in parentheses; the old file stays whole.
             QVERIFY2(error.endsWith(QStringLiteral("）")), qPrintable(error));
-            if (!streamed)
-                QCOMPARE(blamesName, nameAtFault);
+            QCOMPARE(blamesName, nameAtFault);
             if (!isFolder)
                 QCOMPARE(contents(path), folderMissing ? QByteArray("(missing)") : before);
         }
