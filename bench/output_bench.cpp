@@ -1,7 +1,9 @@
 // Output benchmark: places the corpus photos 18 times over (1,008 tiles) on a
 // 1920 x 1080 screen with the sheet window maximised, then times the album capture, the
 // sheet export (capture and file) and the single-picture export of a 12-megapixel photo,
-// each ROUNDS times, and prints the medians and the peak memory.
+// each ROUNDS times, and prints the medians and the peak memory. The same photo saved as
+// PNG and made into the clipboard's PNG follow; with the peers' medians in milliseconds
+// in PEER_BMP_MS and PEER_PNG_MS (the script times them), their ratios too.
 //
 //   output_bench CORPUS_DIR OUTPUT_DIR [ROUNDS]
 
@@ -9,6 +11,7 @@
 
 #include "output/full_resolution.h"
 #include "output/picture_saving.h"
+#include "output/png_encoding.h"
 #include "output/sheet_capture.h"
 #include "pictures/picture_store.h"
 #include "session/application.h"
@@ -18,6 +21,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -63,6 +67,13 @@ QString placementScenario(int files, int repeat)
         text +=
             QStringLiteral("select Form1.File1 %1\nclick Form1.Command7\n").arg(indexes.join(' '));
     return text + QStringLiteral("windowstate Form2 2\n");
+}
+
+// "(1.07 x the peer)" when the script timed the peer, else nothing.
+QString againstPeer(double ms, const char* peerVariable)
+{
+    const double peer = qEnvironmentVariable(peerVariable).toDouble();
+    return peer > 0 ? QStringLiteral(" (%1 x the peer)").arg(ms / peer, 0, 'f', 2) : QString();
 }
 
 } // namespace
@@ -128,8 +139,29 @@ int main(int argc, char* argv[])
         savePictureFile(
             app, [&] { return fullResolution(app, photo); }, photoFile);
     });
-    std::printf("Single-picture export:   %7.1f ms (target under 400 ms), %d x %d pixels, peak "
-                "%ld MB\n",
-                single, photo.naturalSize().width(), photo.naturalSize().height(), peakMegabytes());
+    std::printf("Single-picture export:   %7.1f ms%s, %s, %d x %d pixels, peak %ld MB\n", single,
+                qPrintable(againstPeer(single, "PEER_BMP_MS")),
+                qPrintable(QFileInfo(photo.source()).fileName()), photo.naturalSize().width(),
+                photo.naturalSize().height(), peakMegabytes());
+
+    const QString pngFile = output + QStringLiteral("/photo.png");
+    const double png = medianMs(rounds, [&] {
+        store.forget(photo.renditionKey());
+        savePictureFile(
+            app, [&] { return fullResolution(app, photo); }, pngFile);
+    });
+    std::printf("PNG export:              %7.1f ms%s, %lld bytes, peak %ld MB\n", png,
+                qPrintable(againstPeer(png, "PEER_PNG_MS")), QFileInfo(pngFile).size(),
+                peakMegabytes());
+    // What a program pasting the clipboard's image/png would wait for, had the clipboard
+    // not encoded it when the picture was copied.
+    qsizetype clipboardBytes = 0;
+    const double clipboard = medianMs(rounds, [&] {
+        store.forget(photo.renditionKey());
+        clipboardBytes = encodePng(fullResolution(app, photo).image).size();
+    });
+    std::printf("Clipboard PNG:           %7.1f ms%s, %lld bytes, peak %ld MB\n", clipboard,
+                qPrintable(againstPeer(clipboard, "PEER_PNG_MS")), qint64(clipboardBytes),
+                peakMegabytes());
     return 0;
 }

@@ -261,6 +261,9 @@ int main(int argc, char* argv[])
     std::printf("   a bare image reader decodes the same files at the size drawn in %.1f ms "
                 "(median), %.1f ms (worst)\n",
                 median(bare), worst(bare));
+    if (median(bare) > 0)
+        std::printf("   cold step / bare decode: %.2f (medians; target at most 1.2)\n",
+                    median(cold.stepMs) / median(bare));
     std::printf("Memory growth while stepping: %ld MB prefetched, %ld MB cold (target under 150 "
                 "MB)\n",
                 ahead.growthMegabytes, cold.growthMegabytes);

@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tavro="$root/build/tavro"
 out="$root/docs/screenshots"
-shots=(main_window collage viewer)
+shots=(main_window collage viewer pdf_page)
 
 # The main window as the program opens on the samples.
 main_window() {
@@ -63,6 +63,37 @@ dblclick Form2.Imagex(1)
 click Form1.Command8
 render Form3 $out/viewer.png
 SCENARIO
+}
+
+# The page dialog, and the first page of the collage above written to an A4 PDF with
+# page numbers, as poppler's pdftoppm draws it.
+pdf_page() {
+    cd "$scratch/写真"
+    "$tavro" --run - >/dev/null <<SCENARIO
+screen 1024 768 15 15
+launch
+click Form1.m11(1)
+click Form1.m21(1)
+modal Form6
+  text Form6.Text1 "夏の旅 2024"
+  text Form6.Combo1 "20"
+  click Form6.Command1
+end
+click Form1.al11(2)
+click Form1.al11(1)
+select Form1.File1 0 1 2 3 4 5 6 7 8 9 10 11 12 13
+click Form1.Command7
+pick-file $scratch/collage.pdf
+modal Form9
+  text Form9.Combo1 "A4"
+  text Form9.Combo3 "300"
+  check Form9.Check1 1
+  render Form9 $out/page-dialog.png
+  click Form9.Command1
+end
+click Form1.pdf1
+SCENARIO
+    pdftoppm -r 60 -f 1 -l 1 -png -singlefile "$scratch/collage.pdf" "$out/pdf-page"
 }
 
 # Runs inside the X server.

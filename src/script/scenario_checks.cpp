@@ -37,6 +37,11 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::answerAndCheckCommands()
          [](ScenarioRunner& r, Args args) {
              r.services_.fileDialogs.queuePick(args[0].isEmpty() ? QString() : r.path(args[0]));
          }},
+        // The print dialog prints into this PDF file, as a PDF printer; "" cancels it.
+        {"print-to", "PATH", 1, 1, any,
+         [](ScenarioRunner& r, Args args) {
+             r.services_.printing.queueTarget(args[0].isEmpty() ? QString() : r.path(args[0]));
+         }},
         {"clipboard", "FILE|none", 1, 1, any,
          [](ScenarioRunner& r, Args args) {
              if (args[0] == u"none") {

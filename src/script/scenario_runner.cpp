@@ -105,7 +105,9 @@ int ScenarioRunner::run(const QString& text, QString* error)
                 if (line.tokens.size() != 2)
                     throw ScenarioError{QStringLiteral("usage: modal FORM")};
                 blockForm = line.tokens[1];
-                if (!QRegularExpression(QStringLiteral("^Form[1-8]$")).match(blockForm).hasMatch())
+                const auto number =
+                    QRegularExpression(QStringLiteral("^Form([1-9][0-9]?)$")).match(blockForm);
+                if (!number.hasMatch() || number.captured(1).toInt() > Application::FormCount)
                     throw ScenarioError{QStringLiteral("no window %1").arg(blockForm)};
             } else if (name == u"during-events" && line.tokens.size() != 1) {
                 throw ScenarioError{QStringLiteral("usage: during-events")};
@@ -249,6 +251,7 @@ QJsonObject ScenarioRunner::state() const
     QJsonObject state = app().dump();
     state[QStringLiteral("messages")] = services_.messages.log();
     state[QStringLiteral("fileDialogs")] = services_.fileDialogs.log();
+    state[QStringLiteral("printing")] = services_.printing.log();
     QJsonObject clipboard;
     clipboard[QStringLiteral("Picture")] = pictureJson(services_.clipboard.current());
     state[QStringLiteral("clipboard")] = clipboard;

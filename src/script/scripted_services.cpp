@@ -3,6 +3,7 @@
 #include "forms/form.h"
 
 #include <QJsonObject>
+#include <QPdfWriter>
 
 #include <algorithm>
 
@@ -71,6 +72,34 @@ QString ScriptedFileDialogs::chooseFile(const FileChoice& choice)
     return path;
 }
 
+bool ScriptedPrinting::print(const PrintJob& job)
+{
+    QJsonObject entry;
+    entry[QStringLiteral("Title")] = job.title;
+    const QSizeF paper = job.layout.pageSize().size(QPageSize::Millimeter);
+    const bool landscape = job.layout.orientation() == QPageLayout::Landscape;
+    entry[QStringLiteral("Paper")] = QStringLiteral("%1 x %2 mm")
+                                         .arg(landscape ? paper.height() : paper.width())
+                                         .arg(landscape ? paper.width() : paper.height());
+    entry[QStringLiteral("Resolution")] = job.dotsPerInch;
+    QString path;
+    if (!targets_.empty()) {
+        path = targets_.front();
+        targets_.pop_front();
+    }
+    entry[QStringLiteral("Answer")] = path;
+    log_.append(entry);
+    if (path.isEmpty())
+        return false;
+    // A PDF printer: the pages as a print dialog's "print to file" makes them.
+    QPdfWriter writer(files_.absolute(path));
+    writer.setResolution(job.dotsPerInch);
+    writer.setTitle(job.title);
+    writer.setPageLayout(job.layout);
+    job.paint(writer, job.dotsPerInch);
+    return true;
+}
+
 void ScriptedBackgroundWork::run(int priority, std::function<void()> work,
                                  std::function<void()> finished)
 {
@@ -103,11 +132,12 @@ void ScriptedModalHost::runModal(Form& form)
             QStringLiteral("%1 shown modal with no modal block queued").arg(form.name())};
 }
 
-bool ScriptedFileSystem::writeAtomically(const QString& path, const QByteArray& bytes,
-                                         QString* error, bool* nameAtFault)
+// Every write, whole or as made, comes here.
+bool ScriptedFileSystem::writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                               QString* error, bool* nameAtFault)
 {
     if (refusal_ == 0)
-        return LocalFileSystem::writeAtomically(path, bytes, error, nameAtFault);
+        return LocalFileSystem::writeAtomicallyAsMade(path, produce, error, nameAtFault);
     if (error)
         *error = describeWriteFailure(refusal_);
     if (nameAtFault)

@@ -60,6 +60,22 @@ private:
     QJsonArray log_;
 };
 
+// The print dialog answers from a queue of PDF files to print into (cancel when it is
+// empty, or for an empty path) and is logged; a print is painted as the preview would.
+class ScriptedPrinting : public Printing
+{
+public:
+    explicit ScriptedPrinting(const FileSystem& files) : files_(files) {}
+    bool print(const PrintJob& job) override;
+    void queueTarget(const QString& path) { targets_.push_back(path); }
+    const QJsonArray& log() const { return log_; }
+
+private:
+    const FileSystem& files_;
+    std::deque<QString> targets_;
+    QJsonArray log_;
+};
+
 // The clipboard holds what was put on it; read back, a picture comes from the clipboard,
 // as it does from the system's.
 class ScriptedClipboard : public Clipboard
@@ -153,8 +169,8 @@ class ScriptedFileSystem : public LocalFileSystem
 {
 public:
     using LocalFileSystem::LocalFileSystem;
-    bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
-                         bool* nameAtFault = nullptr) override;
+    bool writeAtomicallyAsMade(const QString& path, const FileProducer& produce, QString* error,
+                               bool* nameAtFault = nullptr) override;
     // The system error (errno) every write fails with from now on; 0: writes go through.
     void refuseWrites(int failure) { refusal_ = failure; }
 
@@ -178,6 +194,7 @@ struct ScriptedServiceSet
     ScriptedTimers timers;
     ScriptedScreen screen;
     ScriptedFileSystem files;
+    ScriptedPrinting printing{files};
     WorkerPool workers;
     ImageFileLoader pictures{files, workers};
     ScriptedEventPump events;

@@ -1,5 +1,5 @@
 // Whatever the settings reader accepts survives a save and a restart: read, write, read
-// again gives the same labels and values. A save may be refused only where the file's
+// again gives the same labels, values and page choices. A save may be refused only where the file's
 // text cannot carry a label back.
 #include "session/settings_file.h"
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto reread = tavro::parseSettingsFile(*written);
     if (!reread)
         lost("the saved file does not read");
-    if (reread->labels != read->labels || reread->values != read->values)
+    if (reread->labels != read->labels || reread->values != read->values ||
+        reread->page != read->page)
         lost("the saved file reads differently");
     return 0;
 }

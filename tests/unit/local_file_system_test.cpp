@@ -252,6 +252,56 @@ private slots:
         QCOMPARE(QDir(dir_.path()).entryList({"settings.ini.*"}, QDir::Files | QDir::Hidden),
                  QStringList());
     }
+
+    // A file written as it is made: the pieces in order, or, when the maker gives up or
+    // the disk fills, nothing but the old file, and the maker told to stop.
+    void writesAsMade_data()
+    {
+        QTest::addColumn<int>("piecesMade"); // of ten; fewer: the maker gives up
+        QTest::addColumn<qint64>("sizeLimit");
+        QTest::addColumn<QString>("reason"); // empty: the write succeeds
+        QTest::newRow("every piece") << 10 << qint64(0) << QString();
+        QTest::newRow("maker gives up") << 4 << qint64(0) << "書き込みに失敗しました。";
+        QTest::newRow("disk full part way") << 10 << qint64(150) << "ファイルが大きすぎます。";
+    }
+
+    void writesAsMade()
+    {
+        QFETCH(int, piecesMade);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(QString, reason);
+        const QByteArray piece = QByteArray("0123456789abcdef").repeated(4);
+        write("picture.bmp", "old picture");
+        LocalFileSystem files(dir_.path(), dir_.path());
+        QString error;
+        bool written = false;
+        int piecesAccepted = 0;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit > 0)
+                limit.emplace(rlim_t(sizeLimit));
+            written = files.writeAtomicallyAsMade(
+                "picture.bmp",
+                [&](const FilePieceSink& sink) {
+                    for (int i = 0; i < piecesMade; ++i) {
+                        if (!sink(piece.constData(), piece.size()))
+                            return false;
+                        ++piecesAccepted;
+                    }
+                    return piecesMade == 10;
+                },
+                &error);
+        }
+        QCOMPARE(written, reason.isEmpty());
+        QCOMPARE(contents(dir_.filePath("picture.bmp")),
+                 written ? piece.repeated(10) : QByteArray("old picture"));
+        if (!written)
+            QVERIFY2(error.startsWith(reason), qPrintable(error));
+        if (sizeLimit > 0)
+            QVERIFY(piecesAccepted * piece.size() <= sizeLimit);
+        QCOMPARE(QDir(dir_.path()).entryList({"picture.bmp.*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(LocalFileSystemTest)

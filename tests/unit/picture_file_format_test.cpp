@@ -1,7 +1,9 @@
 // Picture files as the exports write them: the format the name asks for, bitmaps of 24
-// bits with padded rows bottom-up, and transparency put on white.
+// bits with padded rows bottom-up, PNG files that read back pixel for pixel, and
+// transparency put on white.
 
 #include "output/picture_file_format.h"
+#include "output/png_encoding.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -33,6 +35,29 @@ QImage gradient(QSize size, QImage::Format format)
     return image.convertToFormat(format);
 }
 
+// Smooth runs, edges and noise side by side, so that every row filter is chosen somewhere.
+QImage photoLike(QSize size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = int(noise >> 24);
+            const int band = (y / 7) % 4;
+            const QRgb pixel = band == 0   ? qRgba(x % 256, y % 256, 90, 255)
+                               : band == 1 ? qRgba(grain, 255 - grain, (x + y) % 256, 255)
+                               : band == 2 ? qRgba(x * 255 / size.width(), 40, 40, 255)
+                                           : qRgba(grain, grain, grain, 255);
+            image.setPixel(x, y, pixel);
+        }
+    }
+    if (QImage(1, 1, format).hasAlphaChannel())
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, 0, qRgba(0, 0, 0, x % 256)); // straight, not premultiplied
+    return image.convertToFormat(format);
+}
+
 } // namespace
 
 class PictureFileFormatTest : public QObject
@@ -42,6 +67,8 @@ class PictureFileFormatTest : public QObject
 private slots:
     void bitmapRowsAndHeader_data();
     void bitmapRowsAndHeader();
+    void pngReadsBackExactly_data();
+    void pngReadsBackExactly();
     void nameChoosesTheFormat_data();
     void nameChoosesTheFormat();
     void transparencyGoesOnWhite_data();
@@ -82,6 +109,39 @@ void PictureFileFormatTest::bitmapRowsAndHeader()
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             QCOMPARE(decoded.pixel(x, y), image.pixel(x, y));
+}
+
+void PictureFileFormatTest::pngReadsBackExactly_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::newRow("one pixel") << QSize(1, 1) << int(QImage::Format_RGB32);
+    QTest::newRow("24-bit source, rows in strips") << QSize(37, 301) << int(QImage::Format_RGB888);
+    QTest::newRow("32-bit source, rows in strips") << QSize(64, 260) << int(QImage::Format_RGB32);
+    QTest::newRow("grey source") << QSize(9, 70) << int(QImage::Format_Grayscale8);
+    QTest::newRow("alpha kept") << QSize(300, 130) << int(QImage::Format_ARGB32);
+    QTest::newRow("premultiplied alpha kept")
+        << QSize(20, 10) << int(QImage::Format_ARGB32_Premultiplied);
+}
+
+void PictureFileFormatTest::pngReadsBackExactly()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    const QImage image = photoLike(size, QImage::Format(format));
+    const QByteArray file = encodePng(image);
+    QBuffer buffer;
+    buffer.setData(file);
+    QImageReader reader(&buffer, "png");
+    const QImage decoded = reader.read();
+    QVERIFY2(!decoded.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(decoded.hasAlphaChannel(), image.hasAlphaChannel());
+    const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage got = decoded.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(got.size(), size);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(got.pixel(x, y), expected.pixel(x, y));
 }
 
 void PictureFileFormatTest::nameChoosesTheFormat_data()

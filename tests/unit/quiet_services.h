@@ -55,6 +55,11 @@ struct AtOnce : ProgressService
     void run(const QString&, const std::function<void()>& work) override { work(); }
 };
 
+struct NoPrinting : Printing
+{
+    bool print(const PrintJob&) override { return false; }
+};
+
 struct QuietServices
 {
     explicit QuietServices(const QString& folder = QDir::currentPath()) : files(folder, folder) {}
@@ -72,6 +77,7 @@ struct QuietServices
     AtOnce progress;
     script::ScriptedBackgroundWork background;
     NoFiles fileDialogs;
+    NoPrinting printing;
     Services services = servicesOf(*this);
 };
 

@@ -113,6 +113,44 @@ private slots:
         QCOMPARE(reread->values, records.values);
     }
 
+    // The page choices ride on a line of their own after the five records: written only
+    // once chosen, read back whole or not at all, never in the way of the records.
+    void keepsPageChoicesAfterTheRecords_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("hasPage");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("dpi");
+        const QByteArray records = "\"上余白；720\",\"横間隔；120\",\"縦間隔；350\",\"横位置；0\","
+                                   "\"高位置；-280\"\r\n";
+        QTest::newRow("without") << records << false << 0 << 300;
+        QTest::newRow("with") << records + "\"用紙；6\",\"用紙の向き；1\",\"余白(mm)；5\","
+                                           "\"解像度(dpi)；600\",\"ページ番号；1\"\r\n"
+                              << true << 6 << 600;
+        QTest::newRow("a resolution not offered") << records + "0,0,10,123,0\r\n"
+                                                  << false << 0 << 300;
+        QTest::newRow("a paper not offered") << records + "8,0,10,300,0\r\n" << false << 0 << 300;
+        QTest::newRow("one short") << records + "0,0,10,300\r\n" << false << 0 << 300;
+        QTest::newRow("not a number") << records + "0,0,x,300,0\r\n" << false << 0 << 300;
+    }
+    void keepsPageChoicesAfterTheRecords()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, hasPage);
+        QFETCH(int, paper);
+        QFETCH(int, dpi);
+        const auto records = parseSettingsFile(file);
+        QVERIFY(records);
+        QCOMPARE(int(records->values[4]), -280);
+        QCOMPARE(records->page.has_value(), hasPage);
+        if (!hasPage)
+            return;
+        QCOMPARE(records->page->paper, paper);
+        QCOMPARE(records->page->dpi, dpi);
+        // Written back as it was read.
+        QCOMPARE(formatSettings(*records).toUtf8(), file);
+    }
+
     // Whatever start-up accepts, a save writes so that the next start-up reads the same.
     void survivesSaveAndRestart_data()
     {

@@ -9,6 +9,7 @@
 #include "colour/colour_picking.h"
 #include "output/album_rendering.h"
 #include "output/clipboard_transfer.h"
+#include "output/page_output.h"
 #include "output/picture_export.h"
 #include "session/application.h"
 #include "session/window_keys.h"
@@ -61,6 +62,8 @@ void connectMainWindow(Application& app, MainWindow& main)
     menuItem("f11", 0).onClick = [&app] { app.end(); };
     menuItem("savebmp11").onClick = [&app] { exportViewerPicture(app); };
     menuItem("albumsave1").onClick = [&app] { exportSheet(app); };
+    menuItem("pdf1").onClick = [&app] { exportPdf(app); };
+    menuItem("print1").onClick = [&app] { printSheet(app); };
     menuItem("albam1").onClick = [&app] { renderAlbum(app); };
     connectArray("clip11", [&app](int i) { sendToClipboard(app, i); });
     menuItem("clip2").onClick = [&app] { takeFromClipboard(app); };

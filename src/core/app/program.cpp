@@ -6,6 +6,7 @@
 #include "session/windows/album_surface_window.h"
 #include "session/windows/colour_window.h"
 #include "session/windows/main_window.h"
+#include "session/windows/page_dialog.h"
 #include "session/windows/save_name_dialog.h"
 #include "session/windows/settings_dialog.h"
 #include "session/windows/sheet_window.h"
@@ -58,6 +59,8 @@ std::unique_ptr<Form> Program::createWindow(int number)
                                     [&app](SettingsDialog& w) { connectSettingsDialog(app, w); });
     case 8:
         return made<SaveNameDialog>(app, [](SaveNameDialog& w) { connectSaveNameDialog(w); });
+    case 9:
+        return made<PageDialog>(app, [](PageDialog& w) { connectPageDialog(w); });
     }
     throw PlatformError(QStringLiteral("no window Form%1").arg(number));
 }

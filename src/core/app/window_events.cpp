@@ -8,6 +8,7 @@
 #include "session/settings_file.h"
 #include "session/window_keys.h"
 #include "session/windows/colour_window.h"
+#include "session/windows/page_dialog.h"
 #include "session/windows/save_name_dialog.h"
 #include "session/windows/settings_dialog.h"
 #include "session/windows/sheet_window.h"
@@ -112,6 +113,13 @@ void connectSaveNameDialog(SaveNameDialog& dialog)
     // The command that showed the dialog modal reads it once it is hidden.
     dialog.Command1.on.click = [&dialog] { dialog.hide(); };
     dialog.Timer1.on.timer = [&dialog] { dialog.hide(); };
+}
+
+void connectPageDialog(PageDialog& dialog)
+{
+    // The command that showed the dialog modal reads `accepted` once it is hidden.
+    dialog.Command1.on.click = [&dialog] { dialog.confirm(); };
+    dialog.Command2.on.click = [&dialog] { dialog.cancel(); };
 }
 
 } // namespace tavro

@@ -6,6 +6,7 @@ class Application;
 class CollageDocument;
 class ColourWindow;
 class MainWindow;
+class PageDialog;
 class SaveNameDialog;
 class SettingsDialog;
 class SheetWindow;
@@ -26,5 +27,6 @@ void connectColourWindow(Application& app, ColourWindow& colours);
 void connectTitleDialog(TitleDialog& dialog);
 void connectSettingsDialog(Application& app, SettingsDialog& dialog);
 void connectSaveNameDialog(SaveNameDialog& dialog);
+void connectPageDialog(PageDialog& dialog);
 
 } // namespace tavro

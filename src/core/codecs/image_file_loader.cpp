@@ -45,15 +45,24 @@ QSize normalizedDisplaySize(QSize size)
     return QSize(qMax(size.width(), 0), qMax(size.height(), 0));
 }
 
+enum class Purpose
+{
+    Display,
+    Print
+};
+
 // The file named `absolutePath`, which the system calls `systemPath`.
 PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& systemPath,
-                             QSize displaySize, DecodeBudget& budget)
+                             QSize displaySize, DecodeBudget& budget,
+                             Purpose purpose = Purpose::Display)
 {
     QFile file;
     if (!openRegularFile(file, systemPath))
         return PictureLoadError{absolutePath, load_error::unreadableFile()};
     const bool metafile = looksLikeMetafile(file.read(6));
     const QSize size = normalizedDisplaySize(displaySize);
+    if (metafile && purpose == Purpose::Print && !size.isEmpty())
+        return playMetafileAt(file, absolutePath, size, budget);
     return metafile ? loadMetafile(file, absolutePath, size, budget)
                     : loadRasterPicture(file, absolutePath, size, budget);
 }
@@ -75,6 +84,12 @@ ImageFileLoader::~ImageFileLoader()
 PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
 {
     return decodeFile(absolutePath, files_.systemPath(absolutePath), displaySize, *budget_);
+}
+
+PictureLoadResult ImageFileLoader::decodeForPrint(const QString& absolutePath, QSize size) const
+{
+    return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_,
+                      Purpose::Print);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)

@@ -56,13 +56,13 @@ ParsedMetafile parseMetafile(QFile& file, DecodeBudget& budget)
 // The document drawn at `size`, or why not. A drawing that outruns its time or its
 // rasterizing is stopped and the file reported as too complex to draw.
 std::variant<QImage, QString> renderMetafile(const wmf::WmfDocument& document, QSize size,
-                                             DecodeBudget& budget)
+                                             DecodeBudget& budget, bool printed = false)
 {
     const QSize natural = document.naturalSize();
     const qint64 pixels = qint64(size.width()) * size.height();
     // The image drawn, and the compact copy the picture keeps of it.
     const qint64 imageBytes = pixels * 8;
-    const bool wholePicture = size == natural;
+    const bool wholePicture = size == natural || printed;
     if (wholePicture ? (pixels > decode_limits::FullPixels || imageBytes > decode_limits::FullBytes)
                      : imageBytes > decode_limits::DisplayBytes)
         return load_error::tooLarge();
@@ -105,6 +105,22 @@ PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySi
     // Larger renditions are played afresh from the file rather than from a parse kept
     // per tile.
     return Picture::fromFile(std::get<QImage>(display), naturalSize, path);
+}
+
+PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size, DecodeBudget& budget)
+{
+    const ParsedMetafile parsed = parseMetafile(file, budget);
+    if (!parsed.document)
+        return PictureLoadError{path, parsed.error};
+    const QSize naturalSize = parsed.document->naturalSize();
+    if (naturalSize.isEmpty() || size.isEmpty())
+        return PictureLoadError{path, load_error::notAPicture()};
+    if (exceedsPictureLimits(naturalSize) || exceedsPictureLimits(size))
+        return PictureLoadError{path, load_error::tooLarge()};
+    auto played = renderMetafile(*parsed.document, size, budget, true);
+    if (const auto* reason = std::get_if<QString>(&played))
+        return PictureLoadError{path, *reason};
+    return Picture::fromFile(std::get<QImage>(played), naturalSize, path);
 }
 
 } // namespace tavro

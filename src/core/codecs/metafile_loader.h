@@ -18,4 +18,9 @@ bool looksLikeMetafile(QByteArrayView head);
 PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySize,
                                DecodeBudget& budget);
 
+// Plays the metafile open in `file` at exactly `size`, larger than its natural size too
+// (a print), bounded as a full-resolution picture is.
+PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size,
+                                 DecodeBudget& budget);
+
 } // namespace tavro

@@ -76,6 +76,13 @@ public:
     // From any thread: decodes the file at this absolute path afresh.
     virtual PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const = 0;
 
+    // From any thread, for a print: as `decode`, except that a drawing without pixels of
+    // its own (a metafile) is played at exactly `size`, larger than its natural size too.
+    virtual PictureLoadResult decodeForPrint(const QString& absolutePath, QSize size) const
+    {
+        return decode(absolutePath, size);
+    }
+
     // Start decoding these files ahead on worker threads; a later load() of the same
     // path and display size takes the result. Optional: the default does nothing.
     virtual void prefetch(const QStringList& paths, QSize displaySize)

@@ -12,9 +12,6 @@
 
 namespace tavro {
 
-namespace {
-
-// A one-pixel frame drawn inside the box, as the toolkit frames a bordered element.
 void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour)
 {
     if (pixelRect.width() < 1 || pixelRect.height() < 1)
@@ -30,8 +27,6 @@ void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour
     painter.drawRect(QRectF(r.right() - 1, r.top(), 1, r.height()));
     painter.restore();
 }
-
-} // namespace
 
 void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, double dotsPerInch)
 {

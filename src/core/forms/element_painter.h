@@ -2,6 +2,7 @@
 
 #include <QRectF>
 
+class QColor;
 class QPainter;
 
 namespace tavro {
@@ -12,6 +13,9 @@ class PictureBox;
 
 // Painters for the light elements (labels and image elements), shared by the window
 // views and the sheet renderer so that the screen and a capture of it agree.
+
+// A one-pixel frame drawn inside the box, as the toolkit frames a bordered element.
+void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour);
 
 // Back (when opaque), a one-pixel frame (when bordered) and the caption in the label's
 // font, colour and alignment, clipped to the box. A label sized to its text shows its

@@ -18,11 +18,9 @@ SaveOutcome savePictureFile(Application& app, const std::function<FullResolution
                 outcome.pictureProblem = picture.problem;
                 return;
             }
-            const QByteArray bytes = encodePictureFile(picture.image, target);
             QString problem;
             bool nameAtFault = false;
-            outcome.saved =
-                !bytes.isEmpty() && files.writeAtomically(target, bytes, &problem, &nameAtFault);
+            outcome.saved = writePictureFile(files, target, picture.image, &problem, &nameAtFault);
             if (!outcome.saved && !nameAtFault)
                 outcome.writeProblem = problem;
         });

@@ -387,33 +387,52 @@ bool PictureStore::keep(const RenditionKey& key, const QString& source, const QI
 
 std::variant<QImage, PictureLoadError> PictureStore::fullResolution(const Picture& picture)
 {
+    return renditionNow(picture, QSize());
+}
+
+std::variant<QImage, PictureLoadError> PictureStore::renditionNow(const Picture& picture,
+                                                                  QSize drawnSize, Use use)
+{
     const QString source = picture.source();
     if (picture.isNull())
         return PictureLoadError{source, load_error::notAPicture()};
     if (!needsRenditions(picture))
         return picture.image();
+    const QSize needed = neededSize(picture, drawnSize);
+    // A print may want more than the natural size (a metafile is played larger).
+    const bool print = use == Use::Print && picture.comesFromFile() && !drawnSize.isEmpty();
+    const QSize wanted = print ? drawnSize.expandedTo(needed) : needed;
+    if (covers(picture.image().size(), wanted))
+        return picture.image();
     const RenditionKey key = picture.renditionKey();
-    const QSize natural = picture.naturalSize();
+    const bool full = needed == picture.naturalSize();
     {
         std::lock_guard lock(mutex_);
-        if (const Entry* held = takeServing(key, natural, true))
+        if (const Entry* held = takeServing(key, wanted, true))
             return held->image;
-        if (const auto failure = rememberedFailure(picture, true, Recheck::Yes))
+        if (const auto failure = rememberedFailure(picture, full, Recheck::Yes))
             return PictureLoadError{source, *failure};
     }
 
     // Not kept: a command that needs the pixels once (an album far taller than the
-    // screen can be hundreds of megabytes) should not hold them after.
+    // screen can be hundreds of megabytes, a print decodes every tile) should not hold
+    // them after.
     const FileStamp stamp = stampOf(picture);
-    const PictureLoadResult result = renderNow(loader_, picture, QSize());
+    const PictureLoadResult result = print ? loader_.decodeForPrint(picture.source(), drawnSize)
+                                           : renderNow(loader_, picture, full ? QSize() : needed);
+    // What a print's size does to a file (a metafile played too large) says nothing of
+    // the sizes the screen and the exports ask for: it is not remembered.
+    const bool remembered = !print || wanted == needed;
     std::lock_guard lock(mutex_);
     if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
-        failures_.erase({key, true});
+        if (remembered)
+            failures_.erase({key, full});
         return made->image();
     }
     const auto* error = std::get_if<PictureLoadError>(&result);
     const QString reason = error ? error->reason : load_error::notAPicture();
-    failures_[{key, true}] = Failure{reason, stamp};
+    if (remembered)
+        failures_[{key, full}] = Failure{reason, stamp};
     return PictureLoadError{source, reason};
 }
 

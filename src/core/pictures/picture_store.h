@@ -101,6 +101,15 @@ public:
     // slow step with progress). A picture that cannot be decoded gives the error, never a
     // smaller image.
     std::variant<QImage, PictureLoadError> fullResolution(const Picture& picture);
+    // The same at the size covering `drawnSize` (null: the natural size). For a print, a
+    // metafile is played at `drawnSize` itself, beyond its natural size too.
+    enum class Use
+    {
+        Command,
+        Print
+    };
+    std::variant<QImage, PictureLoadError> renditionNow(const Picture& picture, QSize drawnSize,
+                                                        Use use = Use::Command);
 
     // Prefetches that have not started yet are dropped.
     void cancelPrefetches();

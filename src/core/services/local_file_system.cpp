@@ -7,14 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,35 +224,70 @@ bool LocalFileSystem::makeFolder(const QString& path)
 bool LocalFileSystem::writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
                                       bool* nameAtFault)
 {
-    // Unbuffered, so that a full disk fails the write itself: a buffered write only
-    // fills memory, and the final flush's failure does not stop the rename.
-    QSaveFile file(absolute(path));
+    return writeAtomicallyAsMade(
+        path,
+        [&bytes](const FilePieceSink& write) { return write(bytes.constData(), bytes.size()); },
+        error, nameAtFault);
+}
+
+bool LocalFileSystem::writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                            QString* error, bool* nameAtFault)
+{
+    // The new file is made beside the old under a name of its own, reaches the disk
+    // (one fsync, whose failure stops the save), then takes the old one's place; a
+    // link is followed, so that the file it names is the one replaced.
+    QFileInfo info(absolute(path));
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty()
+                               ? info.canonicalFilePath()
+                               : info.absoluteFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray temporaryName = targetName + ".XXXXXX";
     int failure = 0;
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // A folder of that name is refused before the system is asked.
-        failure = errno != 0 ? errno : isDirectory(path) ? EISDIR : EIO;
+    // A folder of that name is refused before the system is asked.
+    const int descriptor = isDirectory(path) ? -1 : ::mkostemp(temporaryName.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        failure = isDirectory(path) ? EISDIR : errno != 0 ? errno : EIO;
     } else {
-        qsizetype written = 0;
-        errno = 0;
-        while (written < bytes.size()) {
-            const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
-            if (step <= 0) {
-                failure = errno != 0 ? errno : EIO;
-                break;
-            }
-            written += qsizetype(step);
+        // The old file's permissions, or a new file's.
+        struct stat old
+        {
+        };
+        if (::stat(targetName.constData(), &old) == 0) {
+            ::fchmod(descriptor, old.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(descriptor, 0666 & ~mask);
         }
-        // On the disk before it takes the old file's place.
-        if (failure == 0 && ::fsync(file.handle()) != 0)
+        const auto write = [descriptor, &failure](const char* data, qint64 size) {
+            while (size > 0) {
+                errno = 0;
+                const ssize_t step = ::write(descriptor, data, size_t(size));
+                if (step < 0 && errno == EINTR)
+                    continue;
+                if (step <= 0) {
+                    failure = errno != 0 ? errno : EIO;
+                    return false;
+                }
+                data += step;
+                size -= step;
+            }
+            return true;
+        };
+        if (!produce(write) && failure == 0)
+            failure = EIO;
+        if (failure == 0 && ::fsync(descriptor) != 0)
             failure = errno;
+        if (::close(descriptor) != 0 && failure == 0)
+            failure = errno;
+        if (failure == 0 && ::rename(temporaryName.constData(), targetName.constData()) != 0)
+            failure = errno != 0 ? errno : EIO;
+        if (failure != 0)
+            ::unlink(temporaryName.constData());
     }
-    errno = 0;
-    if (failure == 0 && file.commit())
-        return true;
     if (failure == 0)
-        failure = errno != 0 ? errno : EIO;
-    file.cancelWriting();
+        return true;
     if (error)
         *error = describeWriteFailure(failure);
     if (nameAtFault)

@@ -35,6 +35,8 @@ public:
     bool makeFolder(const QString& path) override;
     bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
                          bool* nameAtFault = nullptr) override;
+    bool writeAtomicallyAsMade(const QString& path, const FileProducer& produce, QString* error,
+                               bool* nameAtFault = nullptr) override;
     QByteArray systemPath(const QString& path) const override;
     QString pathFromSystem(const QByteArray& systemPath) const override;
     std::optional<QStringList> files(const QString& folder, const QStringList& patterns,

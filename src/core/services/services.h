@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,28 @@ public:
     // The chosen file's full path, or the empty text when the user cancels. A dialog for
     // saving has asked before replacing a file that exists.
     virtual QString chooseFile(const FileChoice& choice) = 0;
+};
+
+// A print: the paper and margins the user chose, the resolution pictures are printed at
+// and how to paint every page of it onto a device set up with both. A preview, which
+// keeps every page it shows, asks for the pictures at a lower resolution
+// (`pictureDotsPerInch`).
+struct PrintJob
+{
+    QString title; // the document's name in the print queue
+    QPageLayout layout;
+    int dotsPerInch = 300;
+    std::function<void(QPagedPaintDevice& device, int pictureDotsPerInch)> paint;
+};
+
+class Printing
+{
+public:
+    virtual ~Printing() = default;
+    // Shows the platform's print dialog with a preview (painted by `job.paint`, as often
+    // as the preview wants) and prints when the user confirms; false when the user
+    // cancels.
+    virtual bool print(const PrintJob& job) = 0;
 };
 
 class Clipboard
@@ -161,6 +185,11 @@ struct Volume
     QString rootPath; // the folder it is mounted at
 };
 
+// Takes the next piece of a file being written; false once the write has failed.
+using FilePieceSink = std::function<bool(const char* data, qint64 size)>;
+// Hands a file's bytes, in order, to the sink; false when they cannot all be made.
+using FileProducer = std::function<bool(const FilePieceSink& write)>;
+
 // Files of a folder that its listing leaves out, and why (for the user).
 struct UnlistedFiles
 {
@@ -202,6 +231,9 @@ public:
     // read-only place, a refused permission).
     virtual bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
                                  bool* nameAtFault = nullptr) = 0;
+    // The same, the bytes written as they are made, without the whole file in memory.
+    virtual bool writeAtomicallyAsMade(const QString& path, const FileProducer& produce,
+                                       QString* error, bool* nameAtFault = nullptr) = 0;
 
     // Names of the files in `folder` matching one of the wildcard patterns, without
     // regard to case, sorted by name without regard to case.
@@ -228,6 +260,7 @@ struct Services
     ProgressService& progress;
     BackgroundWork& background;
     FileDialogs& fileDialogs;
+    Printing& printing;
 };
 
 // The bundle of a service set: the desktop's Qt services, the driver's scripted ones, a
@@ -236,9 +269,9 @@ struct Services
 // own (tests and benchmarks of the desktop script them).
 template <class Set> Services servicesOf(Set& set, MessageBoxService& messages)
 {
-    return Services{messages,   set.folderPicker, set.clipboard,  set.timers,
-                    set.screen, set.files,        set.pictures,   set.events,
-                    set.modal,  set.progress,     set.background, set.fileDialogs};
+    return Services{messages,       set.folderPicker, set.clipboard, set.timers, set.screen,
+                    set.files,      set.pictures,     set.events,    set.modal,  set.progress,
+                    set.background, set.fileDialogs,  set.printing};
 }
 template <class Set> Services servicesOf(Set& set)
 {

@@ -5,6 +5,7 @@
 #include "session/windows/album_surface_window.h"
 #include "session/windows/colour_window.h"
 #include "session/windows/main_window.h"
+#include "session/windows/page_dialog.h"
 #include "session/windows/save_name_dialog.h"
 #include "session/windows/settings_dialog.h"
 #include "session/windows/sheet_window.h"
@@ -102,6 +103,11 @@ SettingsDialog& Application::settingsDialog()
 SaveNameDialog& Application::saveNameDialog()
 {
     return ensure<SaveNameDialog>(8);
+}
+
+PageDialog& Application::pageDialog()
+{
+    return ensure<PageDialog>(9);
 }
 
 Form* Application::loadedForm(const QString& name) const

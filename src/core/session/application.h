@@ -5,6 +5,7 @@
 #include "pictures/picture_store.h"
 #include "services/services.h"
 #include "session/module1.h"
+#include "session/page_choices.h"
 #include "session/settings_places.h"
 #include "text/text_encoding.h"
 
@@ -27,6 +28,7 @@ class AlbumSurfaceWindow;
 class TitleDialog;
 class SettingsDialog;
 class SaveNameDialog;
+class PageDialog;
 
 // Commands that let pending events run while they work, and so must not be started
 // again from within those events.
@@ -47,7 +49,7 @@ struct FeatureLinks
     std::function<void(const QString& folder)> openFolderInLists;
 };
 
-// The running program's state: its eight windows, created on first use, the shared
+// The running program's state: its nine windows, created on first use, the shared
 // module, the settings, the picture store, the gesture component and the platform
 // services. Every command runs on one thread, one event at a time. The windows are made
 // by `createWindow`, which the program (app/) gives with their commands connected.
@@ -81,6 +83,12 @@ public:
     const QString& autoSaveFolder() const { return autoSaveFolder_; }
     void setAutoSaveFolder(QString folder) { autoSaveFolder_ = std::move(folder); }
 
+    // How the sheet goes onto paper; chosen once the settings file held them or the page
+    // dialog confirmed them, and only then written to the settings file.
+    PageChoices pageChoices() const { return pageChoices_.value_or(PageChoices{}); }
+    const std::optional<PageChoices>& chosenPageChoices() const { return pageChoices_; }
+    void setPageChoices(const PageChoices& choices) { pageChoices_ = choices; }
+
     Module1& module() { return module_; }
     const Module1& module() const { return module_; }
 
@@ -93,11 +101,12 @@ public:
     TitleDialog& titleDialog();
     SettingsDialog& settingsDialog();
     SaveNameDialog& saveNameDialog();
+    PageDialog& pageDialog();
 
-    static constexpr int FormCount = 8;
-    // Form1..Form8 by name; `loadedForm` never creates one.
+    static constexpr int FormCount = 9;
+    // Form1..Form9 by name; `loadedForm` never creates one.
     Form* loadedForm(const QString& name) const;
-    Form& form(int number); // 1..8, created on first use
+    Form& form(int number); // 1..9, created on first use
     std::vector<Form*> loadedForms() const;
     bool isLoaded(int number) const;
     void unload(int number);
@@ -157,7 +166,7 @@ public:
     void endDrag() override;
 
 protected:
-    // Window `number` (1..8) as it is designed, its events connected; its load step has
+    // Window `number` (1..9) as it is designed, its events connected; its load step has
     // not run yet.
     virtual std::unique_ptr<Form> createWindow(int number) = 0;
 
@@ -174,6 +183,7 @@ private:
     std::array<std::unique_ptr<Form>, FormCount> forms_;
     std::vector<std::unique_ptr<Form>> discarded_;
     TextEncoding settingsEncoding_ = TextEncoding::Utf8;
+    std::optional<PageChoices> pageChoices_;
     std::set<LongCommand> running_;
     SettingsPlaces settingsPlaces_;
     QString startFolder_;

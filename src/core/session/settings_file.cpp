@@ -65,7 +65,7 @@ std::optional<LayoutRecords> parseSettingsFile(const QByteArray& bytes)
     const auto decoded = decodeText(bytes);
     if (!decoded)
         return std::nullopt;
-    const QStringList items = readItems(decoded->text, 5);
+    const QStringList items = readItems(decoded->text, 10);
     if (items.size() < 5)
         return std::nullopt;
     LayoutRecords records;
@@ -77,6 +77,16 @@ std::optional<LayoutRecords> parseSettingsFile(const QByteArray& bytes)
         records.labels[i] = record->first;
         records.values[i] = record->second;
     }
+    // Page choices that do not read as a whole are left out, as if never chosen.
+    std::array<int16_t, 5> page{};
+    for (std::size_t i = 0; i < 5 && items.size() == 10; ++i) {
+        const auto record = parseRecord(items[static_cast<qsizetype>(i + 5)]);
+        if (!record)
+            return records;
+        page[i] = record->second;
+    }
+    if (items.size() == 10)
+        records.page = pageChoicesFromValues(page);
     return records;
 }
 
@@ -87,7 +97,15 @@ QString formatSettings(const LayoutRecords& records)
         const QString item = records.labels[i] + QString::number(records.values[i]);
         items.append(records.labels[i].contains(u'"') ? item : u'"' + item + u'"');
     }
-    return items.join(u',') + QStringLiteral("\r\n");
+    QString text = items.join(u',') + QStringLiteral("\r\n");
+    if (records.page) {
+        const auto values = pageChoiceValues(*records.page);
+        QStringList pageItems;
+        for (std::size_t i = 0; i < 5; ++i)
+            pageItems.append(u'"' + pageChoiceLabels()[i] + QString::number(values[i]) + u'"');
+        text += pageItems.join(u',') + QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 namespace {
@@ -163,6 +181,8 @@ bool readSettings(Application& app)
     module.setLayoutValues(records->values);
     module.reclabel = records->labels;
     app.setSettingsEncoding(records->encoding);
+    if (records->page)
+        app.setPageChoices(*records->page);
     return true;
 }
 
@@ -183,14 +203,11 @@ bool writeSettingsFile(FileSystem& files, const SettingsPlaces& places, const QB
 
 } // namespace
 
-bool saveSettings(Application& app)
-{
-    const Module1& module = app.module();
-    LayoutRecords records;
-    records.labels = module.reclabel;
-    records.values = module.layoutValues();
-    records.encoding = app.settingsEncoding();
+namespace {
 
+// Writes `records` where the settings file is saved; says why not in a message.
+bool writeRecords(Application& app, const LayoutRecords& records)
+{
     QString error;
     const auto bytes = settingsFileBytes(records, &error);
     if (bytes && writeSettingsFile(app.services().files, app.settingsPlaces(), *bytes, &error))
@@ -199,6 +216,43 @@ bool saveSettings(Application& app)
         QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(SettingsFileName, error),
         QStringLiteral("メッセージ"));
     return false;
+}
+
+LayoutRecords recordsInForce(const Application& app)
+{
+    const Module1& module = app.module();
+    LayoutRecords records;
+    records.labels = module.reclabel;
+    records.values = module.layoutValues();
+    records.encoding = app.settingsEncoding();
+    records.page = app.chosenPageChoices();
+    return records;
+}
+
+} // namespace
+
+bool saveSettings(Application& app)
+{
+    return writeRecords(app, recordsInForce(app));
+}
+
+bool savePageChoices(Application& app)
+{
+    // The layout values in force are saved by 「値保存」 alone: the file keeps its own.
+    LayoutRecords records = recordsInForce(app);
+    const FileSystem& files = app.services().files;
+    for (const QString& candidate : settingsReadOrder(files, app.settingsPlaces())) {
+        if (!files.exists(candidate))
+            continue;
+        const auto bytes = files.readAll(candidate);
+        if (const auto stored = bytes ? parseSettingsFile(*bytes) : std::nullopt) {
+            records.labels = stored->labels;
+            records.values = stored->values;
+            records.encoding = stored->encoding;
+        }
+        break;
+    }
+    return writeRecords(app, records);
 }
 
 } // namespace tavro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/page_choices.h"
 #include "text/text_encoding.h"
 
 #include <QByteArray>
@@ -23,6 +24,9 @@ struct LayoutRecords
     std::array<QString, 5> labels;
     std::array<int16_t, 5> values{};
     TextEncoding encoding = TextEncoding::Utf8;
+    // The page dialog's choices, on a line of their own after the five records once they
+    // were chosen; a file without them reads and writes as it always did.
+    std::optional<PageChoices> page;
 };
 
 // Splits text into items as the settings file holds them: separated by commas or
@@ -50,5 +54,9 @@ std::optional<QByteArray> settingsFileBytes(const LayoutRecords& records, QStrin
 bool readSettings(Application& app);
 // Writes the values in force with their labels. False (and a message) on failure.
 bool saveSettings(Application& app);
+// Remembers the page choices in force: the settings file is written again with its
+// layout records as it holds them (the values in force when there is none yet) and the
+// choices after them. False (and a message) on failure.
+bool savePageChoices(Application& app);
 
 } // namespace tavro

@@ -1,11 +1,12 @@
 #include "qt_clipboard.h"
 
 #include "output/picture_file_format.h"
+#include "output/png_encoding.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageWriter>
+#include <QMutexLocker>
+#include <QThreadPool>
 
 namespace tavro::desktop {
 namespace {
@@ -14,18 +15,29 @@ const QString ImageType = QStringLiteral("application/x-qt-image");
 const QString PngType = QStringLiteral("image/png");
 const QString BmpType = QStringLiteral("image/bmp");
 
-QByteArray encodePng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    return writer.write(image) ? bytes : QByteArray();
-}
-
 } // namespace
 
-PictureMimeData::PictureMimeData(QImage image) : image_(std::move(image)) {}
+PictureMimeData::PictureMimeData(QImage image)
+    : image_(std::move(image)), png_(std::make_shared<PendingPng>())
+{
+    // Most pasting programs ask for PNG: it is made at once, off this thread, so that a
+    // paste finds it ready instead of waiting for the encode.
+    QThreadPool::globalInstance()->start([png = png_, image = image_] {
+        QByteArray bytes = encodePng(image);
+        const QMutexLocker lock(&png->mutex);
+        png->bytes = std::move(bytes);
+        png->done = true;
+        png->ready.wakeAll();
+    });
+}
+
+QByteArray PictureMimeData::png() const
+{
+    QMutexLocker lock(&png_->mutex);
+    while (!png_->done)
+        png_->ready.wait(&png_->mutex);
+    return png_->bytes;
+}
 
 QStringList PictureMimeData::formats() const
 {
@@ -41,14 +53,13 @@ QVariant PictureMimeData::retrieveData(const QString& mimeType, QMetaType type) 
 {
     if (mimeType == ImageType)
         return image_;
-    if (mimeType != PngType && mimeType != BmpType)
+    if (mimeType == PngType)
+        return png();
+    if (mimeType != BmpType)
         return QMimeData::retrieveData(mimeType, type);
-    auto found = encoded_.find(mimeType);
-    if (found == encoded_.end()) {
-        const QByteArray bytes = mimeType == PngType ? encodePng(image_) : encodeBmp24(image_);
-        found = encoded_.emplace(mimeType, bytes).first;
-    }
-    return found->second;
+    if (bmp_.isEmpty())
+        bmp_ = encodeBmp24(image_);
+    return bmp_;
 }
 
 void QtClipboard::clear()

@@ -4,8 +4,10 @@
 
 #include <QImage>
 #include <QMimeData>
+#include <QMutex>
+#include <QWaitCondition>
 
-#include <map>
+#include <memory>
 
 namespace tavro::desktop {
 
@@ -20,7 +22,8 @@ public:
 };
 
 // A picture as the clipboard offers it: as an image to Qt programs and as PNG and BMP
-// files to every other, each encoded when first asked for.
+// files to every other. The PNG is encoded on a worker from the start; the bitmap, quick
+// to make, when first asked for.
 class PictureMimeData : public QMimeData
 {
 public:
@@ -33,8 +36,20 @@ protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
 private:
+    // Shared with the encode, which may outlive the clipboard's hold on this.
+    struct PendingPng
+    {
+        QMutex mutex;
+        QWaitCondition ready;
+        QByteArray bytes;
+        bool done = false;
+    };
+
+    QByteArray png() const; // waits for the encode if it has not finished
+
     QImage image_;
-    mutable std::map<QString, QByteArray> encoded_;
+    std::shared_ptr<PendingPng> png_;
+    mutable QByteArray bmp_;
 };
 
 } // namespace tavro::desktop

@@ -20,6 +20,7 @@ void QtServiceSet::connectTo(ViewManager& views)
     messages.beforeShowing = [&views] { views.syncNow(); };
     folderPicker.beforeShowing = [&views] { views.syncNow(); };
     fileDialogs.beforeShowing = [&views] { views.syncNow(); };
+    printing.beforeShowing = [&views] { views.syncNow(); };
     events.beforeProcessing = [&views] { views.syncNow(); };
     progress.beforeRunning = [&views] { views.syncNow(); };
     modal.runLoop = [&views](Form& form) { views.runModal(form); };

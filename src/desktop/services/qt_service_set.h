@@ -4,6 +4,7 @@
 #include "services/qt_clipboard.h"
 #include "services/qt_dialogs.h"
 #include "services/qt_event_loop.h"
+#include "services/qt_printing.h"
 #include "services/qt_progress.h"
 #include "services/qt_screen.h"
 #include "services/qt_timers.h"
@@ -29,6 +30,7 @@ struct QtServiceSet
     QtMessageBoxes messages;
     QtFolderPicker folderPicker;
     QtFileDialogs fileDialogs;
+    QtPrinting printing;
     QtClipboard clipboard;
     QtTimers timers;
     QtScreen screen;

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace tavro {
@@ -126,7 +127,12 @@ JpegStructure readJpegStructure(QByteArrayView bytes)
     qsizetype at = 2;
     while (at + 1 < size) {
         if (byteAt(bytes, at) != 0xFF) {
-            ++at; // entropy-coded data, or junk between segments
+            // Entropy-coded data, or junk between segments: on to the next 0xFF at once,
+            // as a byte-by-byte walk through megabytes of scan data is what takes time.
+            const void* next = std::memchr(bytes.data() + at, 0xFF, size_t(size - at));
+            if (!next)
+                return jpeg;
+            at = static_cast<const char*>(next) - bytes.data();
             continue;
         }
         const quint8 marker = byteAt(bytes, at + 1);

@@ -268,6 +268,9 @@ void MainWindow::buildMenu()
     addMenu(file, QStringLiteral("savebmp11"), -1, QStringLiteral("保存（一枚画像BMP形式）"));
     separator(file);
     addMenu(file, QStringLiteral("albumsave1"), -1, QStringLiteral("保存（組写真Bmp形式）"));
+    addMenu(file, QStringLiteral("pdf1"), -1, QStringLiteral("PDFに書き出し..."));
+    addMenu(file, QStringLiteral("print1"), -1, QStringLiteral("印刷..."))
+        .setShortcuts({QStringLiteral("Ctrl+P")});
     separator(file);
     addMenu(file, QStringLiteral("albam1"), -1, QStringLiteral("組写真のアルバム化"));
     separator(file);
