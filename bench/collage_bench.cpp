@@ -7,6 +7,7 @@
 //   collage_bench open CORPUS FILE     opens FILE (the photos where they were or gone)
 // Each prints its times in milliseconds and the peak memory.
 
+#include "peak_memory.h"
 #include "scenario_runner.h"
 
 #include "session/application.h"
@@ -18,20 +19,11 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 using namespace tavro;
 
 namespace {
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // Runs scenario lines; the milliseconds they took.
 double timed(script::ScenarioRunner& runner, const QString& lines)

@@ -7,6 +7,7 @@
 //
 //   output_bench CORPUS_DIR OUTPUT_DIR [ROUNDS]
 
+#include "peak_memory.h"
 #include "scenario_runner.h"
 
 #include "output/full_resolution.h"
@@ -25,8 +26,6 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,13 +34,6 @@
 using namespace tavro;
 
 namespace {
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // The median of `rounds` runs of `step`, in milliseconds.
 double medianMs(int rounds, const std::function<void()>& step)
