@@ -28,14 +28,9 @@ main_window() {
     stop_program
 }
 
-# The sheet window with every sample placed, captions with the file names and an
-# album title, drawn by the program's own renderer.
-collage() {
-    cd "$scratch/写真"
-    "$tavro" --run - >/dev/null <<SCENARIO
-screen 1024 768 15 15
-launch
-click Form1.m11(1)
+# Every sample placed, captions with the file names and an album title: the collage
+# that the sheet shot and the printed page both show.
+collage_steps='click Form1.m11(1)
 click Form1.m21(1)
 modal Form6
   text Form6.Text1 "夏の旅 2024"
@@ -45,7 +40,15 @@ end
 click Form1.al11(2)
 click Form1.al11(1)
 select Form1.File1 0 1 2 3 4 5 6 7 8 9 10 11 12 13
-click Form1.Command7
+click Form1.Command7'
+
+# The sheet window with that collage, drawn by the program's own renderer.
+collage() {
+    cd "$scratch/写真"
+    "$tavro" --run - >/dev/null <<SCENARIO
+screen 1024 768 15 15
+launch
+$collage_steps
 resize Form2 15480 8640
 render Form2 $out/collage.png
 SCENARIO
@@ -72,17 +75,7 @@ pdf_page() {
     "$tavro" --run - >/dev/null <<SCENARIO
 screen 1024 768 15 15
 launch
-click Form1.m11(1)
-click Form1.m21(1)
-modal Form6
-  text Form6.Text1 "夏の旅 2024"
-  text Form6.Combo1 "20"
-  click Form6.Command1
-end
-click Form1.al11(2)
-click Form1.al11(1)
-select Form1.File1 0 1 2 3 4 5 6 7 8 9 10 11 12 13
-click Form1.Command7
+$collage_steps
 pick-file $scratch/collage.pdf
 modal Form9
   text Form9.Combo1 "A4"
