@@ -106,17 +106,20 @@ Handle coveringThumbnail(const heif_image_handle* primary, QSize natural, QSize 
     return best;
 }
 
-// What decoding `handle` at its size and scaling it to `decodeSize` holds at its peak:
-// the decoder's own frame and the planes it hands over (three samples a pixel at most,
-// two bytes each past 8 bits, and an alpha plane), the interleaved 8-bit picture made
-// of them, and the scaled copy and its conversion.
+// What decoding `handle` at its size and scaling it to `decodeSize` holds at its peak.
+// The chroma layout is not known before the decode, so the planes count three samples a
+// pixel (two bytes each past 8 bits) and an alpha plane. The decoder holds its frame and
+// a filtered copy while the planes are copied out of it; then the planes and the
+// interleaved 8-bit picture made of them (through 16-bit samples past 8 bits) are held
+// together; then the scaled copy and its conversion.
 qint64 heifDecodeBytes(const heif_image_handle* handle, QSize decodeSize)
 {
     const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(handle),
                               heif_image_handle_get_chroma_bits_per_pixel(handle));
-    const qint64 sampleBytes = bits > 8 ? 2 : 1;
-    const qint64 samples = heif_image_handle_has_alpha_channel(handle) ? 4 : 3;
-    const qint64 perPixel = 2 * samples * sampleBytes + 4;
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    const qint64 planes = (alpha ? 4 : 3) * (bits > 8 ? 2 : 1);
+    const qint64 interleaved = (alpha ? 4 : 3) + (bits > 8 ? 8 : 0);
+    const qint64 perPixel = std::max(3 * planes, planes + interleaved);
     return perPixel * pixels(sizeOf(handle)) + 2 * 4 * pixels(decodeSize);
 }
 
