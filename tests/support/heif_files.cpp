@@ -123,7 +123,11 @@ std::optional<QByteArray> heifEncoded(const QImage& image, HeifKind kind,
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(encoder, QStringList(arguments) << QStringLiteral("-o") << target << source);
+    // x265's fastest preset: the fixtures are tiny pictures, and its default takes seconds.
+    QStringList all =
+        kind == HeifKind::Heic ? QStringList{"-p", "preset=ultrafast"} : QStringList();
+    all << arguments << QStringLiteral("-o") << target << source;
+    process.start(encoder, all);
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return std::nullopt;
