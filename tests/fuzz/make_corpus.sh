@@ -32,7 +32,7 @@ fuzz_wmf)
 fuzz_raster)
     seed "$root"/tests/data/pictures/* "$root"/samples/*.{jpg,bmp,gif,ico} \
         "$root"/tests/scenarios/*/pictures/*.{jpg,bmp,gif,ico} \
-        "$generated"/hostile/*.{jpg,bmp,gif,ico} "$generated"/small/*
+        "$generated"/hostile/*.{jpg,bmp,gif,ico,png,tif,webp} "$generated"/small/*
     ;;
 fuzz_heif)
     seed "$generated"/heif/*
