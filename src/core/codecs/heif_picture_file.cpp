@@ -38,12 +38,15 @@ std::vector<QByteArrayView> brandsOf(QByteArrayView head)
     return brands;
 }
 
-// What the user knows the file as, for a message.
+// What the user knows the file as, for a message: AVIF when it names AV1's brands and
+// none of HEVC's, whichever brand comes first.
 QString typeName(QByteArrayView head)
 {
     const auto brands = brandsOf(head);
-    return !brands.empty() && isAvifBrand(brands.front()) ? QStringLiteral("AVIF")
-                                                          : QStringLiteral("HEIC");
+    const auto isHevcBrand = [](QByteArrayView brand) { return brand.startsWith("he"); };
+    const bool avif = std::any_of(brands.begin(), brands.end(), isAvifBrand) &&
+                      std::none_of(brands.begin(), brands.end(), isHevcBrand);
+    return avif ? QStringLiteral("AVIF") : QStringLiteral("HEIC");
 }
 
 struct ContextDeleter
@@ -165,9 +168,15 @@ QString reasonFor(const heif_error& error, QByteArrayView head)
 {
     if (error.code == heif_error_Unsupported_feature &&
         error.subcode == heif_suberror_Unsupported_codec) {
+        // The library that brings the file's decoder; libheif itself when that decoder is
+        // there and the picture is coded otherwise.
         const QString type = typeName(head);
-        return load_error::decoderMissing(type, type == "AVIF" ? QStringLiteral("libdav1d")
-                                                               : QStringLiteral("libde265"));
+        const bool avif = type == QLatin1String("AVIF");
+        const bool present =
+            heif_have_decoder_for_format(avif ? heif_compression_AV1 : heif_compression_HEVC);
+        return load_error::decoderMissing(type, present ? QStringLiteral("libheif")
+                                                : avif  ? QStringLiteral("libdav1d")
+                                                        : QStringLiteral("libde265"));
     }
     if (error.code == heif_error_Memory_allocation_error)
         return load_error::tooLarge();
