@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+
 using namespace tavro;
 using tavro::test::HeifKind;
 
@@ -140,6 +142,49 @@ QByteArray withWebpExif(const QByteArray& webp, QSize size, const QByteArray& ex
     QByteArray riff = QByteArray("RIFF") + QByteArray(4, '\0') + body;
     qToLittleEndian<quint32>(quint32(body.size()), riff.data() + 4);
     return riff;
+}
+
+// An uncompressed RGB TIFF of these pages in order, each marked reduced or not (a
+// smaller copy of the first page, or a page of its own).
+QByteArray tiffPages(const QList<std::pair<QImage, bool>>& pages)
+{
+    QByteArray bytes("II*\0\0\0\0\0", 8);
+    qsizetype linkAt = 4; // where the offset of the next directory goes
+    const auto put32 = [&](qsizetype at, quint32 value) {
+        qToLittleEndian<quint32>(value, bytes.data() + at);
+    };
+    for (const auto& [picture, reduced] : pages) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        const qsizetype pixels = bytes.size();
+        for (int y = 0; y < rgb.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        const qsizetype samples = bytes.size();
+        bytes.append(QByteArray::fromHex("080008000800"));
+        if (bytes.size() & 1)
+            bytes.append('\0');
+        put32(linkAt, quint32(bytes.size()));
+        const quint32 w = quint32(rgb.width()), h = quint32(rgb.height());
+        const QList<std::array<quint32, 4>> entries = {
+            {254, 4, 1, reduced ? 1u : 0u}, {256, 4, 1, w}, {257, 4, 1, h},
+            {258, 3, 3, quint32(samples)},  {259, 3, 1, 1}, {262, 3, 1, 2},
+            {273, 4, 1, quint32(pixels)},   {277, 3, 1, 3}, {278, 4, 1, h},
+            {279, 4, 1, w * h * 3},         {284, 3, 1, 1}};
+        QByteArray directory(2 + entries.size() * 12 + 4, '\0');
+        qToLittleEndian<quint16>(quint16(entries.size()), directory.data());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            char* entry = directory.data() + 2 + i * 12;
+            qToLittleEndian<quint16>(quint16(entries[i][0]), entry);
+            qToLittleEndian<quint16>(quint16(entries[i][1]), entry + 2);
+            qToLittleEndian<quint32>(entries[i][2], entry + 4);
+            if (entries[i][1] == 3 && entries[i][2] == 1)
+                qToLittleEndian<quint16>(quint16(entries[i][3]), entry + 8);
+            else
+                qToLittleEndian<quint32>(entries[i][3], entry + 8);
+        }
+        linkAt = bytes.size() + directory.size() - 4;
+        bytes.append(directory);
+    }
+    return bytes;
 }
 
 // A halves picture of `size` in `format`, its file saying it is stored turned by
@@ -456,6 +501,42 @@ private slots:
         // The whole picture's pixels alone are past what a decode of the thumbnail holds.
         const qint64 wholePixelBytes = qint64(1600) * 1200 * 4;
         QCOMPARE(under.loader.budget().peak() < wholePixelBytes, fromThumbnail);
+    }
+
+    // A tile is read from a TIFF's reduced copy when one covers it; a page of its own,
+    // or a copy too small, leaves it to the first page.
+    void tiffReducedPages_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QByteArray>("colours");
+        // The second page is drawn the other way round, to show which page was read.
+        QTest::newRow("tile from the reduced copy")
+            << true << QSize(50, 38) << QSize(51, 38) << QByteArray("BR");
+        QTest::newRow("tile the copy's size")
+            << true << QSize(100, 75) << QSize(100, 75) << QByteArray("BR");
+        QTest::newRow("viewer past the copy")
+            << true << QSize(200, 150) << QSize(200, 150) << QByteArray("RB");
+        QTest::newRow("export") << true << QSize() << QSize(400, 300) << QByteArray("RB");
+        QTest::newRow("second page of its own")
+            << false << QSize(50, 38) << QSize(51, 38) << QByteArray("RB");
+    }
+    void tiffReducedPages()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, decoded);
+        QFETCH(QByteArray, colours);
+        const QImage second = halves(QSize(100, 75)).mirrored(true, false);
+        const QString file =
+            write(reduced ? "pyramid.tif" : "pages.tif",
+                  tiffPages({{halves(QSize(400, 300)), false}, {second, reduced}}));
+        LoaderUnderTest under;
+        const Picture picture = expectPicture(under.loader.load(file, displaySize));
+        QCOMPARE(picture.naturalSize(), QSize(400, 300));
+        QCOMPARE(picture.image().size(), decoded);
+        QCOMPARE(alongLongSide(picture.image()), colours);
     }
 
     void scaledDecoding_data()

@@ -98,11 +98,7 @@ Handle coveringThumbnail(const heif_image_handle* primary, QSize natural, QSize 
             continue;
         Handle thumbnail(found);
         const QSize size = sizeOf(found);
-        // Rounded to whole pixels, a thumbnail's proportions stray by a pixel at most.
-        const bool proportional = qAbs(qint64(size.width()) * natural.height() -
-                                       qint64(size.height()) * natural.width()) <=
-                                  std::max(natural.width(), natural.height());
-        if (proportional && size.width() >= wanted.width() && size.height() >= wanted.height() &&
+        if (copyCovers(size, natural, wanted) &&
             (!best || pixels(size) < pixels(sizeOf(best.get()))))
             best = std::move(thumbnail);
     }

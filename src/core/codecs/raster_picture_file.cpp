@@ -1,5 +1,6 @@
 #include "raster_picture_file.h"
 
+#include "codecs/cost/declared_picture.h"
 #include "codecs/cost/exif_orientation.h"
 #include "codecs/cost/raster_decode_cost.h"
 #include "codecs/picture_file_bytes.h"
@@ -80,6 +81,22 @@ QImage turnedUpright(QImage image, Transformations turn)
     return image;
 }
 
+// The page of a TIFF that keeps the smallest reduced copy of its picture (stored
+// `stored`) still covering `wanted`; 0, the picture itself, when none does.
+int coveringReducedPage(QByteArrayView bytes, QSize stored, QSize wanted)
+{
+    const auto pages = readTiffDirectories(bytes, 16);
+    int best = 0;
+    const auto area = [](QSize size) { return qint64(size.width()) * size.height(); };
+    for (int index = 1; index < int(pages.size()); ++index) {
+        const QSize size = pages[size_t(index)].picture.size;
+        if (pages[size_t(index)].reduced && copyCovers(size, stored, wanted) &&
+            (best == 0 || area(size) < area(pages[size_t(best)].picture.size)))
+            best = index;
+    }
+    return best;
+}
+
 struct Decoded
 {
     QImage image;
@@ -138,7 +155,24 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     // Refused before anything is allocated when the decode would cost more than the
     // picture is worth here: a tile or screen image has far less room than an export.
     const bool wholePicture = decodeSize == naturalSize;
-    const auto cost = rasterDecodeBytes(format, bytes, storedSize, storedDecodeSize);
+    // A TIFF may keep reduced copies of its picture beside it: a tile is read from the
+    // smallest that covers it.
+    QSize readSize = storedSize;
+    if (format == "tiff" && !wholePicture) {
+        const int page = coveringReducedPage(bytes, storedSize, storedDecodeSize);
+        // Qt's TIFF reader finds another page only from the file's start.
+        const auto jumpTo = [&](int index) {
+            return reader.device()->seek(0) && reader.jumpToImage(index);
+        };
+        if (page > 0 && jumpTo(page))
+            readSize = reader.size();
+        if (readSize.isEmpty() || !copyCovers(readSize, storedSize, storedDecodeSize)) {
+            if (readSize != storedSize && !jumpTo(0))
+                return {{}, naturalSize, load_error::damagedPicture()};
+            readSize = storedSize;
+        }
+    }
+    const auto cost = rasterDecodeBytes(format, bytes, readSize, storedDecodeSize);
     if (!cost || *cost > (wholePicture ? decode_limits::FullBytes : decode_limits::DisplayBytes) ||
         (wholePicture &&
          qint64(naturalSize.width()) * naturalSize.height() > decode_limits::FullPixels))
