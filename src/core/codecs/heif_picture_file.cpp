@@ -1,5 +1,6 @@
 #include "heif_picture_file.h"
 
+#include "codecs/cost/heif_coded_frames.h"
 #include "codecs/picture_file_bytes.h"
 #include "codecs/srgb_conversion.h"
 
@@ -153,6 +154,34 @@ QColorSpace declaredColourSpace(const heif_image_handle* handle)
     }
 }
 
+// Whether the frames the file's coded pictures announce to their decoders fit within
+// the largest picture it declares (with room for the blocks a codec rounds up to). A
+// decoder allocates by its own header's numbers, before a pixel of it is checked
+// against the picture it belongs to.
+bool codedFramesFit(heif_context* context, QByteArrayView file)
+{
+    const QSize coded = largestCodedFrame(file);
+    if (coded.isEmpty())
+        return true;
+    const int count = std::clamp(heif_context_get_number_of_top_level_images(context), 0, 64);
+    std::vector<heif_item_id> ids(size_t(count), 0);
+    heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
+    constexpr int kBlockRoom = 64;
+    qint64 largest = 0;
+    for (const heif_item_id id : ids) {
+        heif_image_handle* found = nullptr;
+        if (heif_context_get_image_handle(context, id, &found).code != heif_error_Ok)
+            continue;
+        const Handle image(found);
+        const QSize declared =
+            QSize(heif_image_handle_get_ispe_width(found), heif_image_handle_get_ispe_height(found))
+                .expandedTo(sizeOf(found));
+        largest = std::max(largest, qint64(declared.width() + kBlockRoom) *
+                                        (declared.height() + kBlockRoom));
+    }
+    return pixels(coded) <= largest;
+}
+
 struct Decoded
 {
     QImage image;
@@ -231,7 +260,7 @@ Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget)
     const QSize naturalSize = sizeOf(primary.get());
     if (naturalSize.isEmpty())
         return {{}, {}, load_error::damagedPicture()};
-    if (exceedsPictureLimits(naturalSize))
+    if (exceedsPictureLimits(naturalSize) || !codedFramesFit(context.get(), bytes))
         return {{}, naturalSize, load_error::tooLarge()};
 
     const QSize decodeSize = coveringSize(naturalSize, displaySize);
