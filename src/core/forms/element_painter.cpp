@@ -1,5 +1,6 @@
 #include "element_painter.h"
 
+#include "base/device_pixels.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/picture_controls.h"
@@ -9,8 +10,48 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavro {
+namespace {
+
+// How many of the device's pixels one of the painter's takes: the screen's scaling for
+// a view (or the device pixel ratio of an image drawn into), times any scaling the
+// painter applies. A capture into a plain image gives 1, so it keeps its pixel size.
+double devicePixelsPerPixel(const QPainter& painter)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    return std::max(std::hypot(toDevice.m11(), toDevice.m12()),
+                    std::hypot(toDevice.m21(), toDevice.m22()));
+}
+
+// The best image held now to draw `picture` over `shown` (the painter's pixels), asked
+// for at the device's pixels, so that on a scaled screen it is drawn one to one.
+void drawPicture(QPainter& painter, PictureStore& store, const Picture& picture,
+                 const QRectF& shown)
+{
+    const QSize logical(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
+    QSize wanted = devicePixels(logical, devicePixelsPerPixel(painter));
+    // A picture whose own image serves the window's pixels is not asked for at the
+    // screen's: each tile keeps its own, decoded for the screen it was placed on, and a
+    // sheet of tiles each asking for a larger one would push each other's out forever.
+    // The viewer asks for its picture at the screen's pixels itself.
+    if (wanted != logical && !store.isReady(picture, wanted) && store.isReady(picture, logical))
+        wanted = logical;
+    // The best image held now; a sharper one is asked for and repainted on arrival.
+    const QImage pixels = store.drawable(picture, wanted);
+    if (pixels.isNull())
+        return;
+    painter.save();
+    // An image at the window's pixels (a built-in one, or one still waiting for its
+    // sharper rendition) is doubled as the screen doubles everything, pixel by pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          pixels.size() != wanted && pixels.size() != logical);
+    painter.drawImage(shown, pixels);
+    painter.restore();
+}
+
+} // namespace
 
 void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour)
 {
@@ -67,14 +108,8 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
     if (!picture.isNull()) {
         // Without stretch the picture keeps its natural size whatever the box is.
         const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
-        const QSize wanted(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
-        // The best image held now; a sharper one is asked for and repainted on arrival.
-        const QImage pixels = image.form().host().pictureStore().drawable(picture, wanted);
-        if (!pixels.isNull()) {
-            const QRectF target(pixelRect.topLeft(), shown);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != wanted);
-            painter.drawImage(target, pixels);
-        }
+        drawPicture(painter, image.form().host().pictureStore(), picture,
+                    QRectF(pixelRect.topLeft(), shown));
     }
     if (image.hasBorder())
         paintFrame(painter, pixelRect, Qt::black);
@@ -86,14 +121,8 @@ void paintPictureBoxPicture(QPainter& painter, const PictureBox& box)
     const Picture& picture = box.picture();
     if (picture.isNull())
         return;
-    const QSize natural = picture.naturalSize();
-    const QImage pixels = box.form().host().pictureStore().drawable(picture, natural);
-    if (pixels.isNull())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != natural);
-    painter.drawImage(QRect(QPoint(0, 0), natural), pixels);
-    painter.restore();
+    drawPicture(painter, box.form().host().pictureStore(), picture,
+                QRectF(QPointF(0, 0), QSizeF(picture.naturalSize())));
 }
 
 } // namespace tavro
