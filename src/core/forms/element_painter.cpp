@@ -28,15 +28,12 @@ double devicePixelsPerPixel(const QPainter& painter)
 // The best image held now to draw `picture` over `shown` (the painter's pixels), asked
 // for at the device's pixels, so that on a scaled screen it is drawn one to one.
 void drawPicture(QPainter& painter, PictureStore& store, const Picture& picture,
-                 const QRectF& shown)
+                 const QRectF& shown, ScreenPixels screenPixels)
 {
     const QSize logical(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
     QSize wanted = devicePixels(logical, devicePixelsPerPixel(painter));
-    // A picture whose own image serves the window's pixels is not asked for at the
-    // screen's: each tile keeps its own, decoded for the screen it was placed on, and a
-    // sheet of tiles each asking for a larger one would push each other's out forever.
-    // The viewer asks for its picture at the screen's pixels itself.
-    if (wanted != logical && !store.isReady(picture, wanted) && store.isReady(picture, logical))
+    if (screenPixels == ScreenPixels::AskedWhenOwnFallsShort && wanted != logical &&
+        !store.isReady(picture, wanted) && store.isReady(picture, logical))
         wanted = logical;
     // The best image held now; a sharper one is asked for and repainted on arrival.
     const QImage pixels = store.drawable(picture, wanted);
@@ -98,7 +95,8 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, 
     painter.restore();
 }
 
-void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect)
+void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
+                       ScreenPixels screenPixels)
 {
     if (pixelRect.isEmpty())
         return;
@@ -109,7 +107,7 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
         // Without stretch the picture keeps its natural size whatever the box is.
         const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
         drawPicture(painter, image.form().host().pictureStore(), picture,
-                    QRectF(pixelRect.topLeft(), shown));
+                    QRectF(pixelRect.topLeft(), shown), screenPixels);
     }
     if (image.hasBorder())
         paintFrame(painter, pixelRect, Qt::black);
@@ -122,7 +120,7 @@ void paintPictureBoxPicture(QPainter& painter, const PictureBox& box)
     if (picture.isNull())
         return;
     drawPicture(painter, box.form().host().pictureStore(), picture,
-                QRectF(QPointF(0, 0), QSizeF(picture.naturalSize())));
+                QRectF(QPointF(0, 0), QSizeF(picture.naturalSize())), ScreenPixels::Asked);
 }
 
 } // namespace tavro
