@@ -30,7 +30,7 @@ fuzz_wmf)
 fuzz_raster)
     seed "$root"/tests/data/pictures/* "$root"/samples/*.{jpg,bmp,gif,ico} \
         "$root"/tests/scenarios/*/pictures/*.{jpg,bmp,gif,ico} \
-        "$generated"/hostile/*.{jpg,bmp,gif,ico} "$generated"/small/*
+        "$generated"/hostile/*.{jpg,bmp,gif,ico,png,tif,webp} "$generated"/small/*
     ;;
 fuzz_settings_read | fuzz_settings_round_trip)
     seed "$root"/samples/tavro01.INI "$root"/tests/scenarios/*/tavro01.INI

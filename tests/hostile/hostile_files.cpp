@@ -174,6 +174,14 @@ QByteArray compressedText(qsizetype bytes)
                     QByteArray("Comment\0\0", 9) + qCompress(QByteArray(bytes, 'a')).mid(4));
 }
 
+// The PNG with its first text chunk's length raised to 512 MB, the rest left as it was.
+QByteArray textRunningPastTheEnd(QByteArray png)
+{
+    const qsizetype text = png.indexOf("zTXt") - 4;
+    png.replace(text, 4, be32(quint32(512) << 20));
+    return png;
+}
+
 QByteArray icoHolding(const QByteArray& image)
 {
     return words({0, 1, 1}) + QByteArray("\0\0\0\0", 4) + words({1, 32}) +
@@ -308,6 +316,9 @@ QList<HostileFile> hostileFiles()
          pngDeclaring(20000, 10000)},
         {"png-16-bit-grey-6500.png", "a flat 16-bit PNG of 42 megapixels, 8 bytes a pixel",
          flatPng(6500, 6500, 16, 0)},
+        {"png-text-past-the-end.png",
+         "a 16 x 16 PNG whose text chunk declares 512 MB, far past the end of the file",
+         textRunningPastTheEnd(flatPng(16, 16, 8, 6, compressedText(1000)))},
         {"tiff-30000x8000.tif", "one row of a TIFF declaring 240 megapixels",
          tiffDeclaring(30000, 8000)},
         {"webp-16384x16384.webp", "a 4 x 4 WebP on a canvas of 268 megapixels",
