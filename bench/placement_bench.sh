@@ -74,6 +74,6 @@ echo "Screen scaled by $ratio: tiles decoded at $ratio x their window pixels, th
 echo "Placing 56 photos (tavro --run):    ${placement} s, peak $(( $(median "${placement_memory[@]}") / 1024 )) MB"
 echo "Thumbnails of 56 (vipsthumbnail -s $thumbnail): ${vips} s, peak $(( $(median "${vips_memory[@]}") / 1024 )) MB"
 echo "Ratio placement / vipsthumbnail:    $(awk -v a="$placement" -v b="$vips" 'BEGIN { printf "%.2f", a / b }') (target at most 0.75)"
-echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB)"
+echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB); ${hd_seconds} s on the 1920 x 1080 screen"
 echo "Then a screen-size rendition of each: peak $(( slide_memory / 1024 )) MB, placement alone $(( hd_memory / 1024 )) MB on the same 1920 x 1080 screen:"
 echo "                                    growth $(( (slide_memory - hd_memory) / 1024 )) MB (target within 150 MB), $(awk -v a="$slide_seconds" -v b="$hd_seconds" 'BEGIN { printf "%.0f", (a - b) * 1000 / 1008 }') ms a rendition"
