@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev zlib1g-dev
+    libfontconfig-dev
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     xvfb xauth xclip x11-utils xdotool imagemagick desktop-file-utils
     qt6-wayland weston poppler-utils python3 qt6-image-formats-plugins

@@ -1,5 +1,6 @@
 #include "desktop_program.h"
 #include "driver.h"
+#include "font_configuration.h"
 #include "form_snapshot.h"
 #include "window_system.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -21,11 +23,16 @@ int main(int argc, char* argv[])
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    } else {
+    }
+    std::optional<tavro::desktop::FontConfigurationReader> fonts;
+    if (!headless) {
         tavro::desktop::chooseWindowSystem();
+        fonts.emplace();
     }
 
     QApplication application(argc, argv);
+    if (fonts)
+        fonts->join();
     const QStringList arguments = QApplication::arguments();
     if (headless) {
         if (arguments.size() != 3) {

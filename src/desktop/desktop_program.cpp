@@ -2,6 +2,7 @@
 
 #include "services/qt_service_set.h"
 #include "services/qt_translations.h"
+#include "views/program_style.h"
 #include "views/view_manager.h"
 
 #include "app/program.h"
@@ -35,9 +36,7 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
     application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().image())));
-    // One style everywhere: it honours the controls' colours, and the windows look as
-    // their snapshots do.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(createProgramStyle());
     if (!installQtTranslations())
         qWarning("tavro: Qt's Japanese translations are not installed; its dialogs speak English");
 

@@ -2,6 +2,7 @@
 
 #include "form_snapshot.h"
 #include "program_fixture.h"
+#include "views/program_style.h"
 #include "views/widgets/text_look.h"
 
 #include "session/windows/main_window.h"
@@ -29,6 +30,8 @@ private slots:
     void textBoxesShowFiveDigitValuesWhole_data();
     void textBoxesShowFiveDigitValuesWhole();
     void theFolderUnderTheLastNameHeadingShowsWhole();
+    void theProgramStyleDrawsFusionsStandardIcons_data();
+    void theProgramStyleDrawsFusionsStandardIcons();
 };
 
 namespace {
@@ -178,3 +181,37 @@ void ControlLooksTest::theFolderUnderTheLastNameHeadingShowsWhole()
 
 QTEST_MAIN(ControlLooksTest)
 #include "control_looks_test.moc"
+
+void ControlLooksTest::theProgramStyleDrawsFusionsStandardIcons_data()
+{
+    QTest::addColumn<QStyle::StandardPixmap>("which");
+    QTest::addColumn<qreal>("pixelRatio");
+    QTest::newRow("folder") << QStyle::SP_DirIcon << qreal(1);
+    QTest::newRow("folder, twice the pixels") << QStyle::SP_DirIcon << qreal(2);
+    QTest::newRow("parent folder") << QStyle::SP_FileDialogToParent << qreal(1);
+    QTest::newRow("menu bar extension") << QStyle::SP_ToolBarHorizontalExtensionButton << qreal(1);
+}
+
+// Icons looked up on first use look as the ones Fusion gives at once.
+void ControlLooksTest::theProgramStyleDrawsFusionsStandardIcons()
+{
+    QFETCH(QStyle::StandardPixmap, which);
+    QFETCH(qreal, pixelRatio);
+    const std::unique_ptr<QStyle> program(createProgramStyle());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QIcon ours = program->standardIcon(which);
+    const QIcon theirs = fusion->standardIcon(which);
+    QVERIFY(!ours.isNull());
+    QCOMPARE(ours.actualSize(QSize(16, 16)), theirs.actualSize(QSize(16, 16)));
+    QCOMPARE(ours.pixmap(QSize(16, 16), pixelRatio).toImage(),
+             theirs.pixmap(QSize(16, 16), pixelRatio).toImage());
+
+    QImage drawn(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage expected = drawn;
+    for (auto [icon, image] : {std::pair{&ours, &drawn}, std::pair{&theirs, &expected}}) {
+        image->fill(Qt::transparent);
+        QPainter painter(image);
+        icon->paint(&painter, QRect(8, 8, 16, 16));
+    }
+    QCOMPARE(drawn, expected);
+}

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolTip>
 #include <QWindow>
 
@@ -328,6 +329,12 @@ void FormViewsTest::folderListOpensFoldersByDoubleClickAndEnter()
     };
     QVERIFY(rowOf(QStringLiteral("..")));
     QVERIFY(folders->findChild<QLabel*>()->text().endsWith(QDir(start).dirName()));
+    // The entries take the style's folder icons once the list has been drawn.
+    auto looks = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
+    QTRY_COMPARE(looks(rowOf(QStringLiteral("inner"))->icon()),
+                 looks(folders->style()->standardIcon(QStyle::SP_DirIcon)));
+    QCOMPARE(looks(rowOf(QStringLiteral(".."))->icon()),
+             looks(folders->style()->standardIcon(QStyle::SP_FileDialogToParent)));
 
     QListWidgetItem* inner = rowOf(QStringLiteral("inner"));
     QVERIFY(inner);

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -108,6 +110,9 @@ FolderListWidget::FolderListWidget(ViewContext& context, Control& control, QWidg
     pathLine_->setContentsMargins(4, 1, 4, 1);
     entries_->setSelectionMode(QAbstractItemView::SingleSelection);
     entries_->setIconSize(QSize(16, 16));
+    QPixmap blank(entries_->iconSize());
+    blank.fill(Qt::transparent);
+    folderIcon_ = upIcon_ = QIcon(blank);
     // itemActivated covers the double-click and Enter.
     connect(entries_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { open(item); });
@@ -116,8 +121,13 @@ FolderListWidget::FolderListWidget(ViewContext& context, Control& control, QWidg
 
 bool FolderListWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == entries_->viewport())
+    if (watched == entries_->viewport()) {
         forwardPointer(*this, *entries_, event, pressedRow_);
+        if (event->type() == QEvent::Paint && !iconsQueued_) {
+            iconsQueued_ = true;
+            QTimer::singleShot(0, this, [this] { takeStandardIcons(); });
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -164,13 +174,26 @@ void FolderListWidget::syncFromState(Control& control)
     pathLine_->setText(QDir::toNativeSeparators(path_));
     pathLine_->setToolTip(pathLine_->text());
     entries_->clear();
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     if (!path_.isEmpty() && !QDir(path_).isRoot())
-        entries_->addItem(
-            new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent), UpEntry));
+        entries_->addItem(new QListWidgetItem(iconOf(UpEntry), UpEntry));
     for (const QString& name : items_)
-        entries_->addItem(new QListWidgetItem(folderIcon, name));
+        entries_->addItem(new QListWidgetItem(folderIcon_, name));
     resizeEvent(nullptr);
+}
+
+const QIcon& FolderListWidget::iconOf(const QString& entry) const
+{
+    return entry == UpEntry ? upIcon_ : folderIcon_;
+}
+
+void FolderListWidget::takeStandardIcons()
+{
+    folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+    upIcon_ = style()->standardIcon(QStyle::SP_FileDialogToParent);
+    for (int row = 0; row < entries_->count(); ++row) {
+        QListWidgetItem* entry = entries_->item(row);
+        entry->setIcon(iconOf(entry->text()));
+    }
 }
 
 DriveListWidget::DriveListWidget(ViewContext& context, Control& control, QWidget* parent)

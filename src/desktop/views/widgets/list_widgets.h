@@ -53,10 +53,18 @@ protected:
 
 private:
     void open(QListWidgetItem* item);
+    const QIcon& iconOf(const QString& entry) const;
+    void takeStandardIcons();
 
     QLabel* pathLine_;
     QListWidget* entries_;
     int pressedRow_ = -1;
+    // The style's folder icons come from the icon theme, a lookup and a decode that the
+    // window's first frame need not wait for: until the entries are first drawn they
+    // show a blank of the same size.
+    bool iconsQueued_ = false;
+    QIcon folderIcon_;
+    QIcon upIcon_;
     QString path_;
     QStringList items_;
 };
