@@ -7,9 +7,14 @@
 # slideshow would, and prints that run's peak beside placement's on the same screen.
 #
 #   bench/placement_bench.sh [ROUNDS]     (default 3 rounds; medians are reported)
+#   RATIO=2 bench/placement_bench.sh      the same on a screen scaled by 2: tiles and
+#                                         renditions decoded for its pixels, thumbnails
+#                                         of 640 pixels
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 rounds="${1:-3}"
+ratio="${RATIO:-1}"
+thumbnail=$(awk -v r="$ratio" 'BEGIN { printf "%d", 320 * r + 0.999 }')
 work="$root/build/bench"
 corpus="$root/bench/corpus"
 
@@ -22,6 +27,7 @@ source "$root/bench/corpus.sh"
 scenario() {
     local repeat=$1 indexes
     indexes=$(seq -s ' ' 0 55)
+    echo "device-pixel-ratio $ratio"
     echo "launch"
     for ((i = 0; i < repeat; i++)); do
         echo "select Form1.File1 $indexes"
@@ -36,7 +42,7 @@ scenario 18 > "$work/place-1008.scn"
 {
     cat "$work/place-1008-hd.scn"
     for ((k = 1; k <= 1008; k++)); do
-        echo "rendition Form2.Imagex($k) 0 1080"
+        echo "rendition Form2.Imagex($k) 0 $(awk -v r="$ratio" 'BEGIN { printf "%d", 1080 * r + 0.999 }')"
     done
 } > "$work/slides-1008-hd.scn"
 
@@ -50,7 +56,7 @@ for ((round = 1; round <= rounds; round++)); do
     read -r seconds kilobytes < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-56.scn")
     placement_times+=("$seconds") placement_memory+=("$kilobytes")
     rm -rf "$work/thumbnails" && mkdir -p "$work/thumbnails"
-    read -r seconds kilobytes < <(measure vipsthumbnail -s 320 -o "$work/thumbnails/%s.jpg" "$corpus"/*.jpg)
+    read -r seconds kilobytes < <(measure vipsthumbnail -s "$thumbnail" -o "$work/thumbnails/%s.jpg" "$corpus"/*.jpg)
     vips_times+=("$seconds") vips_memory+=("$kilobytes")
     echo "round $round: placement ${placement_times[-1]} s, vipsthumbnail ${vips_times[-1]} s"
 done
@@ -64,9 +70,10 @@ read -r slide_seconds slide_memory < <(cd "$corpus" && measure "$root/build/tavr
 read -r hd_seconds _ < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008-hd.scn")
 
 echo
+echo "Screen scaled by $ratio: tiles decoded at $ratio x their window pixels, thumbnails of $thumbnail pixels"
 echo "Placing 56 photos (tavro --run):    ${placement} s, peak $(( $(median "${placement_memory[@]}") / 1024 )) MB"
-echo "Thumbnails of 56 (vipsthumbnail):   ${vips} s, peak $(( $(median "${vips_memory[@]}") / 1024 )) MB"
+echo "Thumbnails of 56 (vipsthumbnail -s $thumbnail): ${vips} s, peak $(( $(median "${vips_memory[@]}") / 1024 )) MB"
 echo "Ratio placement / vipsthumbnail:    $(awk -v a="$placement" -v b="$vips" 'BEGIN { printf "%.2f", a / b }') (target at most 0.75)"
-echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB)"
+echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB); ${hd_seconds} s on the 1920 x 1080 screen"
 echo "Then a screen-size rendition of each: peak $(( slide_memory / 1024 )) MB, placement alone $(( hd_memory / 1024 )) MB on the same 1920 x 1080 screen:"
 echo "                                    growth $(( (slide_memory - hd_memory) / 1024 )) MB (target within 150 MB), $(awk -v a="$slide_seconds" -v b="$hd_seconds" 'BEGIN { printf "%.0f", (a - b) * 1000 / 1008 }') ms a rendition"

@@ -39,7 +39,9 @@ int main(int argc, char* argv[])
             fprintf(stderr, "usage: tavro --run FILE\n");
             return 2;
         }
-        return tavro::script::runScenarioFile(arguments[2], tavro::desktop::snapshotForm);
+        return tavro::script::runScenarioFile(arguments[2], [](tavro::Form& form, double ratio) {
+            return tavro::desktop::snapshotForm(form, ratio);
+        });
     }
     // tavro [FOLDER]: the lists open at FOLDER instead of the working directory;
     // tavro FILE.tavro opens that collage.

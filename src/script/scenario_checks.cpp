@@ -198,10 +198,11 @@ void ScenarioRunner::render(const QStringList& args)
         throw ScenarioError{QStringLiteral("%1 is not a window").arg(args[0])};
     if (!renderer_)
         throw ScenarioError{QStringLiteral("rendering is not available")};
-    QImage shown = renderer_(*target.form);
+    const double ratio = app().devicePixelRatio();
+    QImage shown = renderer_(*target.form, ratio);
     // What the painters asked of the picture store arrives, and the window repaints.
     if (services_.background.runPending() > 0)
-        shown = renderer_(*target.form);
+        shown = renderer_(*target.form, ratio);
     if (!shown.save(path(args[1]), "PNG"))
         throw ScenarioError{QStringLiteral("cannot write %1").arg(args[1])};
 }

@@ -80,6 +80,19 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
                  throw ScenarioError{QStringLiteral("screen sizes must be positive")};
              r.services_.screen.setGeometry(geometry);
          }},
+        // The screen's scaling: before launch the screen the program starts on, after it
+        // a window moved to a screen scaled otherwise.
+        {"device-pixel-ratio", "R", 1, 1, Stage::Any,
+         [](ScenarioRunner& r, Args args) {
+             const double ratio = r.number(args[0]);
+             if (!(ratio >= 0.5 && ratio <= 8))
+                 throw ScenarioError{QStringLiteral("device-pixel-ratio takes 0.5 to 8")};
+             r.devicePixelRatio_ = ratio;
+             if (r.app().hasLaunched())
+                 r.app().runEvent([&r, ratio] { r.app().setDevicePixelRatio(ratio); });
+             else
+                 r.app().setDevicePixelRatio(ratio);
+         }},
         {"exedir", "DIR", 1, 1, setup,
          [](ScenarioRunner& r, Args args) {
              r.services_.files.setExecutableDirectory(r.path(args[0]));

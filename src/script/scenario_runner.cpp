@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -26,6 +27,8 @@ ScenarioRunner::ScenarioRunner(QTextStream& out, QString workingDirectory)
     // reads or writes the real user's settings.
     SettingsPlaces places = standardSettingsPlaces(QCoreApplication::applicationDirPath());
     places.userFile.clear();
+    if (const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        devicePixelRatio_ = gui->devicePixelRatio();
     makeApplication(places, QString());
     services_.modal.runBlock = [this](Form& form) { return runModalBlock(form); };
     services_.events.onPending = [this] { processPendingEvents(); };
@@ -37,6 +40,7 @@ void ScenarioRunner::makeApplication(const SettingsPlaces& places, const QString
     app_ = std::make_unique<Program>(bundle_);
     app_->setSettingsPlaces(places);
     app_->setAutoSaveFolder(autoSaveFolder);
+    app_->setDevicePixelRatio(devicePixelRatio_);
     // A step that fails fails the line whose event ran it.
     app_->setFailureListener([](const std::exception& failure) {
         if (dynamic_cast<const PlatformError*>(&failure))

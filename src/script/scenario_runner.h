@@ -49,8 +49,9 @@ public:
     ScenarioRunner(QTextStream& out, QString workingDirectory);
     ~ScenarioRunner();
 
-    // Draws a form as the desktop program shows it (for `render`).
-    using FormRenderer = std::function<QImage(Form& form)>;
+    // Draws a form as the desktop program shows it on a screen of that scaling (for
+    // `render`).
+    using FormRenderer = std::function<QImage(Form& form, double devicePixelRatio)>;
     void setRenderer(FormRenderer renderer) { renderer_ = std::move(renderer); }
 
     // Runs the scenario text. Returns the exit status; on failure `error` holds
@@ -96,6 +97,9 @@ private:
     // clipboard and message log go on), as a new run of it would be.
     void makeApplication(const SettingsPlaces& places, const QString& autoSaveFolder);
     void restart();
+    // The screen's scaling, which a restart keeps: Qt's (`QT_SCALE_FACTOR`) until the
+    // scenario gives one.
+    double devicePixelRatio_ = 1;
     bool restartPending_ = false;
     bool lineIsNested_ = false;
     bool currentLineIsNested() const { return lineIsNested_; }

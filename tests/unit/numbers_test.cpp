@@ -1,3 +1,4 @@
+#include "base/device_pixels.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 
@@ -84,6 +85,30 @@ private slots:
         QCOMPARE(numberJson(double(2666.6667f)).toDouble(), 2666.6667);
         QCOMPARE(numberJson(0.1).toDouble(), 0.1);
         QCOMPARE(numberJson(210.0).toDouble(), 210.0);
+    }
+
+    // Window pixels on a scaled screen: rounded up so the picture covers the box, never
+    // up by a binary fraction's error.
+    void scalesWindowPixelsToTheScreens_data()
+    {
+        QTest::addColumn<QSize>("logical");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("device");
+        QTest::newRow("unscaled") << QSize(133, 100) << 1.0 << QSize(133, 100);
+        QTest::newRow("125 %") << QSize(133, 100) << 1.25 << QSize(167, 125);
+        QTest::newRow("150 %, a half up") << QSize(33, 21) << 1.5 << QSize(50, 32);
+        QTest::newRow("200 %") << QSize(640, 480) << 2.0 << QSize(1280, 960);
+        QTest::newRow("110 % of 100 is 110") << QSize(100, 100) << 1.1 << QSize(110, 110);
+        QTest::newRow("no width asked") << QSize(0, 90) << 2.0 << QSize(0, 180);
+        QTest::newRow("natural size") << QSize() << 2.0 << QSize();
+        QTest::newRow("never below a pixel") << QSize(1, 1) << 0.5 << QSize(1, 1);
+    }
+    void scalesWindowPixelsToTheScreens()
+    {
+        QFETCH(QSize, logical);
+        QFETCH(double, ratio);
+        QFETCH(QSize, device);
+        QCOMPARE(devicePixels(logical, ratio), device);
     }
 };
 

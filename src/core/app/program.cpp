@@ -12,6 +12,7 @@
 #include "session/windows/sheet_window.h"
 #include "session/windows/title_dialog.h"
 #include "session/windows/viewer_window.h"
+#include "viewer/viewer_renditions.h"
 
 namespace tavro {
 namespace {
@@ -29,6 +30,7 @@ template <class T, class Connect> std::unique_ptr<Form> made(Application& app, C
 Program::Program(Services& services) : Application(services)
 {
     links().openFolderInLists = [this](const QString& folder) { openFolderInLists(*this, folder); };
+    links().devicePixelRatioChanged = [this] { requestShownPictureAgain(*this); };
     setEventEndListener([this] { collage_.eventEnded(); });
 }
 

@@ -1,5 +1,6 @@
 #include "element_painter.h"
 
+#include "base/device_pixels.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/picture_controls.h"
@@ -9,8 +10,45 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavro {
+namespace {
+
+// How many of the device's pixels one of the painter's takes: the screen's scaling for
+// a view (or the device pixel ratio of an image drawn into), times any scaling the
+// painter applies. A capture into a plain image gives 1, so it keeps its pixel size.
+double devicePixelsPerPixel(const QPainter& painter)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    return std::max(std::hypot(toDevice.m11(), toDevice.m12()),
+                    std::hypot(toDevice.m21(), toDevice.m22()));
+}
+
+// The best image held now to draw `picture` over `shown` (the painter's pixels), asked
+// for at the device's pixels, so that on a scaled screen it is drawn one to one.
+void drawPicture(QPainter& painter, PictureStore& store, const Picture& picture,
+                 const QRectF& shown, ScreenPixels screenPixels)
+{
+    const QSize logical(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
+    QSize wanted = devicePixels(logical, devicePixelsPerPixel(painter));
+    if (screenPixels == ScreenPixels::AskedWhenOwnFallsShort && wanted != logical &&
+        !store.isReady(picture, wanted) && store.isReady(picture, logical))
+        wanted = logical;
+    // The best image held now; a sharper one is asked for and repainted on arrival.
+    const QImage pixels = store.drawable(picture, wanted);
+    if (pixels.isNull())
+        return;
+    painter.save();
+    // An image at the window's pixels (a built-in one, or one still waiting for its
+    // sharper rendition) is doubled as the screen doubles everything, pixel by pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          pixels.size() != wanted && pixels.size() != logical);
+    painter.drawImage(shown, pixels);
+    painter.restore();
+}
+
+} // namespace
 
 void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour)
 {
@@ -57,7 +95,8 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, 
     painter.restore();
 }
 
-void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect)
+void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
+                       ScreenPixels screenPixels)
 {
     if (pixelRect.isEmpty())
         return;
@@ -67,14 +106,8 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
     if (!picture.isNull()) {
         // Without stretch the picture keeps its natural size whatever the box is.
         const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
-        const QSize wanted(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
-        // The best image held now; a sharper one is asked for and repainted on arrival.
-        const QImage pixels = image.form().host().pictureStore().drawable(picture, wanted);
-        if (!pixels.isNull()) {
-            const QRectF target(pixelRect.topLeft(), shown);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != wanted);
-            painter.drawImage(target, pixels);
-        }
+        drawPicture(painter, image.form().host().pictureStore(), picture,
+                    QRectF(pixelRect.topLeft(), shown), screenPixels);
     }
     if (image.hasBorder())
         paintFrame(painter, pixelRect, Qt::black);
@@ -86,14 +119,8 @@ void paintPictureBoxPicture(QPainter& painter, const PictureBox& box)
     const Picture& picture = box.picture();
     if (picture.isNull())
         return;
-    const QSize natural = picture.naturalSize();
-    const QImage pixels = box.form().host().pictureStore().drawable(picture, natural);
-    if (pixels.isNull())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != natural);
-    painter.drawImage(QRect(QPoint(0, 0), natural), pixels);
-    painter.restore();
+    drawPicture(painter, box.form().host().pictureStore(), picture,
+                QRectF(QPointF(0, 0), QSizeF(picture.naturalSize())), ScreenPixels::Asked);
 }
 
 } // namespace tavro

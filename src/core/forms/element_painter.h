@@ -22,10 +22,25 @@ void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour
 // lines as they stand; any other label wraps them at the box's width.
 void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, double dotsPerInch);
 
+// What a painter asks of the picture store on a scaled screen (where the device has more
+// pixels than the painter's coordinates).
+enum class ScreenPixels
+{
+    // A picture at the device's pixels: one element showing its picture (the viewer, the
+    // preview).
+    Asked,
+    // A picture whose own image serves the painter's pixels is drawn from it: the tiles,
+    // each decoded for the screen when it was placed. A sheet of tiles each asking for a
+    // larger rendition would push each other's out of the store forever.
+    AskedWhenOwnFallsShort,
+};
+
 // The picture stretched to the box, or at its natural pixel size from the box's corner;
 // a thin frame when bordered. Draws the best image the picture store holds now and
 // never decodes: a sharper rendition is asked for, and the views repaint when it comes.
-void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect);
+// On a scaled screen it is asked for at the device's pixels and drawn one to one.
+void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
+                       ScreenPixels screenPixels = ScreenPixels::Asked);
 
 // A picture box's own picture at its natural pixel size from the box's corner.
 void paintPictureBoxPicture(QPainter& painter, const PictureBox& box);

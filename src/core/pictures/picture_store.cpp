@@ -125,7 +125,7 @@ PictureStore::Entry* PictureStore::takeServing(const RenditionKey& key, QSize ne
 bool PictureStore::isLarge(QSize size) const
 {
     const ScreenGeometry screen = screen_.geometry();
-    const int longer = std::max(screen.widthPixels, screen.heightPixels);
+    const double longer = std::max(screen.widthPixels, screen.heightPixels) * devicePixelRatio_;
     return size.width() > longer || size.height() > longer;
 }
 

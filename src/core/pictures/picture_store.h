@@ -111,6 +111,10 @@ public:
     std::variant<QImage, PictureLoadError> renditionNow(const Picture& picture, QSize drawnSize,
                                                         Use use = Use::Command);
 
+    // How many of the screen's pixels one of the windows' takes: renditions for the
+    // screen are that much larger (`Limits` counts them by the screen's own pixels).
+    void setDevicePixelRatio(double ratio) { devicePixelRatio_ = ratio; }
+
     // Prefetches that have not started yet are dropped.
     void cancelPrefetches();
     // Off: requests at prefetch priority are ignored (to measure steps without them).
@@ -207,6 +211,7 @@ private:
     ArrivalListener arrival_;
     quint64 wants_ = 0; // the times a rendition was wanted on screen so far
     bool prefetching_ = true;
+    double devicePixelRatio_ = 1;
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;
 };

@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QtDebug>
 
+#include <cmath>
+
 namespace tavro {
 
 Application::Application(Services& services)
@@ -37,6 +39,18 @@ void Application::launch()
     if (!ended_)
         mainWindow().show();
     notify();
+}
+
+void Application::setDevicePixelRatio(double ratio)
+{
+    if (!(ratio > 0) || !std::isfinite(ratio))
+        throw PlatformError(QStringLiteral("no device pixel ratio %1").arg(ratio));
+    if (ratio == devicePixelRatio_)
+        return;
+    devicePixelRatio_ = ratio;
+    pictureStore_.setDevicePixelRatio(ratio);
+    if (launched_ && !ended_ && links_.devicePixelRatioChanged)
+        links_.devicePixelRatioChanged();
 }
 
 void Application::end()

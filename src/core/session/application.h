@@ -47,6 +47,8 @@ struct FeatureLinks
 {
     // The drive, folder and file lists open `folder` (browse), as a drop asks.
     std::function<void(const QString& folder)> openFolderInLists;
+    // The screen's scaling changed: the pictures shown are asked for at the new size.
+    std::function<void()> devicePixelRatioChanged;
 };
 
 // The running program's state: its nine windows, created on first use, the shared
@@ -128,6 +130,14 @@ public:
 
     FeatureLinks& links() { return links_; }
 
+    // How many of the screen's pixels one pixel of the windows takes (the scaling of the
+    // screen they are on: 1, 1.25, 1.5, 2). The layout stays in twips and the windows'
+    // pixels; the pictures the windows show are decoded for the screen's pixels. The
+    // desktop sets it from the screen, the driver from the scenario; a change runs
+    // `FeatureLinks::devicePixelRatioChanged`.
+    double devicePixelRatio() const { return devicePixelRatio_; }
+    void setDevicePixelRatio(double ratio);
+
     // One user event (input, a timer's tick, finished background work, a scenario
     // line): runs `event`. A step that fails ends the event, not the program, and is told
     // to the failure listener; once the outermost event is over, `afterEvent` runs. Events
@@ -197,6 +207,7 @@ private:
     std::function<void()> eventEndListener_;
     quint64 changeCount_ = 0;
     FeatureLinks links_;
+    double devicePixelRatio_ = 1;
     FailureListener failureListener_;
     int eventDepth_ = 0;
 };

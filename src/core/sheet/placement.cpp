@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include "base/device_pixels.h"
 #include "codecs/picture_loader.h"
 #include "session/application.h"
 #include "session/folders.h"
@@ -119,7 +120,9 @@ std::optional<PlacementRules> PlacementRun::readRules()
 QSize PlacementRun::displaySize(const PlacementRules& rules) const
 {
     const ScreenGeometry screen = app_.services().screen.geometry();
-    return tileDisplaySize(rules, screen.twipsPerPixelX, screen.twipsPerPixelY);
+    // Decoded for the screen's own pixels, so that a tile is as sharp as the text.
+    return devicePixels(tileDisplaySize(rules, screen.twipsPerPixelX, screen.twipsPerPixelY),
+                        app_.devicePixelRatio());
 }
 
 std::optional<Picture> PlacementRun::loadPicture(const QString& fullPath, QSize displaySize)

@@ -1,5 +1,6 @@
 #include "viewer_renditions.h"
 
+#include "base/device_pixels.h"
 #include "base/errors.h"
 #include "pictures/picture_store.h"
 #include "session/application.h"
@@ -31,8 +32,9 @@ QSize viewerDrawnSize(Application& app, const Picture& picture)
     const auto pixels = [](double twips, double perPixel) {
         return std::max(1, static_cast<int>(std::lround(twips / perPixel)));
     };
-    return QSize(pixels(box.width(), screen.twipsPerPixelX),
-                 pixels(box.height(), screen.twipsPerPixelY));
+    return devicePixels(QSize(pixels(box.width(), screen.twipsPerPixelX),
+                              pixels(box.height(), screen.twipsPerPixelY)),
+                        app.devicePixelRatio());
 }
 
 void requestShownPicture(Application& app, const Picture& picture,
@@ -48,6 +50,16 @@ void requestShownPicture(Application& app, const Picture& picture,
             if (failed)
                 failed(rendition.error);
         });
+}
+
+void requestShownPictureAgain(Application& app)
+{
+    if (!app.isLoaded(3)) // the viewer
+        return;
+    const ImageElement& shown = app.viewer().Image1;
+    if (shown.isVisible() && !shown.picture().isNull())
+        app.pictureStore().request(shown.picture(), viewerDrawnSize(app, shown.picture()),
+                                   RenditionPriority::Now);
 }
 
 void prefetchNeighbours(Application& app, int index, int direction)

@@ -14,14 +14,19 @@ class Picture;
 // drawn, and the pictures it will show next decoded ahead, so that a step or a slide
 // shows its picture at once.
 
-// The pixel size the viewer draws `picture` at in the display-size mode now chosen;
-// null at natural size, where it is decoded whole.
+// The size the viewer draws `picture` at in the display-size mode now chosen, in the
+// screen's own pixels (`Application::devicePixelRatio`); null at natural size, where it
+// is decoded whole.
 QSize viewerDrawnSize(Application& app, const Picture& picture);
 
 // Asks for `picture`, just shown, at the size it is drawn. `failed` runs with the reason
 // when it cannot be decoded and the viewer still shows it.
 void requestShownPicture(Application& app, const Picture& picture,
                          std::function<void(const QString& reason)> failed);
+
+// The screen's scaling changed: the picture the viewer shows, if any, is asked for at
+// the size it is drawn now.
+void requestShownPictureAgain(Application& app);
 
 // Decodes ahead the tiles next to tile `index`: the one in `direction` (+1 or -1; 0
 // counts as forward) always, the other one too unless pictures are shown whole.

@@ -7,7 +7,11 @@
 #include "session/windows/main_window.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tavro::desktop {
 
@@ -19,6 +23,8 @@ ViewManager::ViewManager(Application& app) : app_(app)
     app_.setChangeListener([this] { stateChanged(); });
     app_.pictureStore().setArrivalListener(
         [this](const RenditionKey& key) { pictureArrived(key); });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        app_.setDevicePixelRatio(screen->devicePixelRatio());
 }
 
 ViewManager::~ViewManager()
@@ -92,9 +98,37 @@ void ViewManager::syncNow()
                     };
             }
             view->syncFromState();
+            watchScreenOf(*view);
         }
+        followScreenScaling();
     }
     syncing_ = false;
+}
+
+void ViewManager::watchScreenOf(FormView& view)
+{
+    // A window has a platform window once it is first shown.
+    QWindow* window = view.windowHandle();
+    const char* watched = "tavroScreenWatched";
+    if (!window || window->property(watched).toBool())
+        return;
+    window->setProperty(watched, true);
+    QObject::connect(window, &QWindow::screenChanged, &view, [this] { followScreenScaling(); });
+}
+
+void ViewManager::followScreenScaling()
+{
+    // The most any shown window needs: pictures decoded for it are merely scaled down
+    // on a window that needs fewer.
+    double ratio = 0;
+    for (const auto& [id, view] : views_) {
+        if (view->isVisible())
+            ratio = std::max(ratio, view->devicePixelRatioF());
+    }
+    if (ratio == 0)
+        return;
+    if (!app_.hasEnded() && ratio != app_.devicePixelRatio())
+        deliver([this, ratio] { app_.setDevicePixelRatio(ratio); });
 }
 
 void ViewManager::deliver(const std::function<void()>& event)

@@ -46,6 +46,9 @@ private:
     void stateChanged();
     void pictureArrived(const RenditionKey& key);
     void dropViewsOfDestroyedForms();
+    // The core decodes pictures for the scaling of the screens the windows are on.
+    void watchScreenOf(FormView& view);
+    void followScreenScaling();
     bool isLoaded(ObjectId formId) const;
 
     Application& app_;

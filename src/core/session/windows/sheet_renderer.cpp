@@ -15,7 +15,8 @@ void paintLightElement(QPainter& painter, const Control& element, const QRect& b
 {
     switch (element.kind()) {
     case ControlKind::Image:
-        paintImageElement(painter, static_cast<const ImageElement&>(element), box);
+        paintImageElement(painter, static_cast<const ImageElement&>(element), box,
+                          ScreenPixels::AskedWhenOwnFallsShort);
         break;
     case ControlKind::Label:
         paintLabel(painter, static_cast<const Label&>(element), box, dotsPerInch);
