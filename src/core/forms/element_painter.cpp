@@ -12,6 +12,14 @@
 
 namespace tavro {
 
+namespace {
+
+// Where a tile's picture will be once the workers have decoded it: a plain grey that
+// sits quietly on light and dark sheets alike.
+constexpr QColor TilePlaceholder(0xc8, 0xc8, 0xc8);
+
+} // namespace
+
 void paintFrame(QPainter& painter, const QRectF& pixelRect, const QColor& colour)
 {
     if (pixelRect.width() < 1 || pixelRect.height() < 1)
@@ -57,7 +65,8 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, 
     painter.restore();
 }
 
-void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect)
+void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
+                       TileDecode decode)
 {
     if (pixelRect.isEmpty())
         return;
@@ -69,11 +78,13 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
         const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
         const QSize wanted(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
         // The best image held now; a sharper one is asked for and repainted on arrival.
-        const QImage pixels = image.form().host().pictureStore().drawable(picture, wanted);
+        const QImage pixels = image.form().host().pictureStore().drawable(picture, wanted, decode);
+        const QRectF target(pixelRect.topLeft(), shown);
         if (!pixels.isNull()) {
-            const QRectF target(pixelRect.topLeft(), shown);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels.size() != wanted);
             painter.drawImage(target, pixels);
+        } else if (!picture.compact().isNull()) {
+            painter.fillRect(target, TilePlaceholder);
         }
     }
     if (image.hasBorder())

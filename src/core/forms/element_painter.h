@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/tile_decode.h"
+
 #include <QRectF>
 
 class QColor;
@@ -25,7 +27,10 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, 
 // The picture stretched to the box, or at its natural pixel size from the box's corner;
 // a thin frame when bordered. Draws the best image the picture store holds now and
 // never decodes: a sharper rendition is asked for, and the views repaint when it comes.
-void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect);
+// A tile's own picture is decoded as `decode` says; on screen a tile still on its way
+// shows a plain placeholder.
+void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
+                       TileDecode decode = TileDecode::Later);
 
 // A picture box's own picture at its natural pixel size from the box's corner.
 void paintPictureBoxPicture(QPainter& painter, const PictureBox& box);
