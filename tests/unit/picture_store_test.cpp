@@ -451,7 +451,7 @@ private slots:
     {
         // Room for two decoded 160 x 120 tiles.
         PictureStore::Limits limits;
-        limits.tileBytes = 2 * 160 * 120 * 3;
+        limits.tileBytes = 2 * 160 * 120 * 4; // 32 bits a pixel, as the screen draws them
         Fixture f(limits);
         const Picture a = f.tilePicture("a.jpg").compacted();
         const Picture b = f.tilePicture("b.jpg").compacted();

@@ -443,7 +443,7 @@ private slots:
     {
         Fixture f;
         PictureStore& store = f.app->pictureStore();
-        const qint64 tileBytes = 320 * 240 * 3;
+        const qint64 tileBytes = 320 * 240 * 4;
         // Three decoded tiles: the window shows two, the third is decoded ahead.
         store.setTileBytes(3 * tileBytes);
         const int count = 12;

@@ -33,6 +33,8 @@ CompactImage CompactImage::encode(const QImage& image)
         lossless ? image.save(&buffer, "PNG") : image.save(&buffer, "JPEG", PhotoQuality);
     if (!written)
         return CompactImage();
+    bytes.squeeze(); // kept for as long as the tile: none of the room the writing grew
+
     return CompactImage(std::move(bytes), image.size(), transparent);
 }
 

@@ -23,6 +23,15 @@ bool serves(QSize size, QSize needed)
     return size.width() >= needed.width() - 1 && size.height() >= needed.height() - 1;
 }
 
+// A tile's decoded picture as the cache keeps it: in the screen's own layout (32 bits a
+// pixel), so that painting it is a plain copy rather than a conversion on every paint.
+QImage decodedTile(const Picture& picture)
+{
+    const QImage image = picture.image();
+    return image.format() == QImage::Format_RGB888 ? image.convertToFormat(QImage::Format_RGB32)
+                                                   : image;
+}
+
 } // namespace
 
 // A tile picture's decode on its way. It may run twice when it was wanted on screen
@@ -159,7 +168,7 @@ QImage PictureStore::ownImage(const Picture& picture, TileDecode decode)
         decodeTile(picture, RenditionPriority::Now);
         return image;
     }
-    image = picture.image();
+    image = decodedTile(picture);
     tiles_.keep(serial, image);
     return image;
 }
@@ -193,7 +202,7 @@ void PictureStore::startTileJob(const Picture& picture, const std::shared_ptr<Ti
         [picture, job] {
             if (job->claimed.exchange(true))
                 return;
-            job->image = picture.image();
+            job->image = decodedTile(picture);
             job->done = true;
         },
         [self = std::weak_ptr<PictureStore*>(self_), picture, job] {
@@ -230,7 +239,7 @@ void PictureStore::decodeTilesNow(const std::vector<Picture>& pictures)
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < missing.size(); i = next++)
-            tiles_.keep(missing[i]->serial(), missing[i]->image());
+            tiles_.keep(missing[i]->serial(), decodedTile(*missing[i]));
     };
     // A tile decodes in a millisecond or two: threads only for more than a few.
     constexpr size_t TilesAThread = 4;
