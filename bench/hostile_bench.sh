@@ -18,6 +18,8 @@ limit="${LIMIT:-120}"
 rm -rf "$work"
 mkdir -p "$work"
 "$root/build/tests/make_hostile_files" "$work/files"
+# The HEIC and AVIF ones beside them, made by heif-enc (skipped with a word when missing).
+"$root/build/tests/make_hostile_files" --heif "$work/files" || echo "No HEIC or AVIF rows."
 
 scenario='launch
 folder Form1.Dir1 pictures

@@ -2,7 +2,7 @@
 # Runs one fuzz target for a while over its corpus, in the checked build (clang,
 # AddressSanitizer, UndefinedBehaviorSanitizer) in build-asan/:
 #   scripts/fuzz.sh TARGET SECONDS
-# Targets: fuzz_wmf, fuzz_raster, fuzz_settings_read, fuzz_settings_round_trip,
+# Targets: fuzz_wmf, fuzz_raster, fuzz_heif, fuzz_settings_read, fuzz_settings_round_trip,
 # fuzz_collage_read. The corpus grows in build-asan/fuzz/TARGET/corpus; an input that
 # crashes, trips a sanitizer, hangs (10 s), or holds over 256 MB at once is kept in
 # build-asan/fuzz/TARGET/findings and the script fails.

@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     xvfb xauth xclip x11-utils xdotool imagemagick desktop-file-utils
     qt6-wayland weston poppler-utils python3 qt6-image-formats-plugins
+    libheif-dev libheif-examples
 )
 packages+=("$@")
 

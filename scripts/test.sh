@@ -25,7 +25,7 @@ $sanitize || exit 0
 "$root/scripts/build_checked.sh"
 ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j2
-for target in fuzz_wmf fuzz_raster fuzz_settings_read fuzz_settings_round_trip fuzz_collage_read; do
+for target in fuzz_wmf fuzz_raster fuzz_heif fuzz_settings_read fuzz_settings_round_trip fuzz_collage_read; do
     log="$root/build-asan/fuzz/$target.log"
     mkdir -p "$(dirname "$log")"
     if ! "$root/scripts/fuzz.sh" "$target" "${FUZZ_SECONDS:-30}" > "$log" 2>&1; then

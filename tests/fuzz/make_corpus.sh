@@ -12,6 +12,8 @@ generated=$(mktemp -d)
 trap 'rm -rf "$generated"' EXIT
 "$make_files" "$generated/hostile"
 "$make_files" --small "$generated/small"
+# HEIC and AVIF seeds come from heif-enc (libheif-examples); without it there are none.
+"$make_files" --heif "$generated/heif" || echo "no HEIF seeds: heif-enc is missing" >&2
 
 seed() { # copies the files given that are at most 64 KB, named by their content
     local file
@@ -30,7 +32,10 @@ fuzz_wmf)
 fuzz_raster)
     seed "$root"/tests/data/pictures/* "$root"/samples/*.{jpg,bmp,gif,ico} \
         "$root"/tests/scenarios/*/pictures/*.{jpg,bmp,gif,ico} \
-        "$generated"/hostile/*.{jpg,bmp,gif,ico} "$generated"/small/*
+        "$generated"/hostile/*.{jpg,bmp,gif,ico,png,tif,webp} "$generated"/small/*
+    ;;
+fuzz_heif)
+    seed "$generated"/heif/*
     ;;
 fuzz_settings_read | fuzz_settings_round_trip)
     seed "$root"/samples/tavro01.INI "$root"/tests/scenarios/*/tavro01.INI

@@ -1,6 +1,7 @@
 #include "hostile_files.h"
 
 #include "support/file_bytes.h"
+#include "support/heif_files.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -174,6 +175,14 @@ QByteArray compressedText(qsizetype bytes)
                     QByteArray("Comment\0\0", 9) + qCompress(QByteArray(bytes, 'a')).mid(4));
 }
 
+// The PNG with its first text chunk's length raised to 512 MB, the rest left as it was.
+QByteArray textRunningPastTheEnd(QByteArray png)
+{
+    const qsizetype text = png.indexOf("zTXt") - 4;
+    png.replace(text, 4, be32(quint32(512) << 20));
+    return png;
+}
+
 QByteArray icoHolding(const QByteArray& image)
 {
     return words({0, 1, 1}) + QByteArray("\0\0\0\0", 4) + words({1, 32}) +
@@ -308,6 +317,9 @@ QList<HostileFile> hostileFiles()
          pngDeclaring(20000, 10000)},
         {"png-16-bit-grey-6500.png", "a flat 16-bit PNG of 42 megapixels, 8 bytes a pixel",
          flatPng(6500, 6500, 16, 0)},
+        {"png-text-past-the-end.png",
+         "a 16 x 16 PNG whose text chunk declares 512 MB, far past the end of the file",
+         textRunningPastTheEnd(flatPng(16, 16, 8, 6, compressedText(1000)))},
         {"tiff-30000x8000.tif", "one row of a TIFF declaring 240 megapixels",
          tiffDeclaring(30000, 8000)},
         {"webp-16384x16384.webp", "a 4 x 4 WebP on a canvas of 268 megapixels",
@@ -385,6 +397,41 @@ QList<HostileFile> smallPictures()
         {"icon-png-16-bit.ico", "icon holding a 16-bit PNG", icoHolding(flatPng(16, 16, 16, 6))},
         {"icon-png-text.ico", "icon holding a PNG with a compressed text chunk",
          icoHolding(flatPng(16, 16, 8, 6, compressedText(1'000'000)))},
+    };
+}
+
+QList<HostileFile> heifFiles()
+{
+    // Red on the left, blue on the right: shows which way a picture came out.
+    QImage halves(64, 48, QImage::Format_RGB32);
+    halves.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < halves.height(); ++y) {
+        for (int x = halves.width() / 2; x < halves.width(); ++x)
+            halves.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    QImage translucent(64, 48, QImage::Format_ARGB32);
+    translucent.fill(qRgba(0, 128, 255, 128));
+    const auto heic = heifEncoded(halves, HeifKind::Heic);
+    const auto avif = heifEncoded(halves, HeifKind::Avif);
+    const auto thumbnailed = heifEncoded(halves, HeifKind::Heic, {"-t", "16"});
+    const auto withAlpha = heifEncoded(translucent, HeifKind::Avif);
+    if (!heic || !avif || !thumbnailed || !withAlpha)
+        return {};
+    return {
+        {"heic-16384x16384.heic", "a 64 x 48 HEIC declaring 268 megapixels",
+         withDeclaredHeifSize(*heic, 16384, 16384)},
+        {"avif-29000x29000.avif", "a 64 x 48 AVIF declaring 841 megapixels",
+         withDeclaredHeifSize(*avif, 29000, 29000)},
+        {"heic-40000x40000.heic", "a 64 x 48 HEIC declaring sides past any picture's",
+         withDeclaredHeifSize(*heic, 40000, 40000)},
+        {"heic-cut-short.heic", "a HEIC cut off in its coded data", heic->left(heic->size() - 40)},
+        {"honest.heic", "HEIC", *heic},
+        {"honest.avif", "AVIF", *avif},
+        {"honest-thumbnail.heic", "HEIC with a thumbnail", *thumbnailed},
+        {"honest-alpha.avif", "AVIF with transparency", *withAlpha},
+        // Stored lying on their side, turned upright by the file: red above, blue below.
+        {"honest-turned.heic", "HEIC turned a quarter clockwise", withHeifRotation(*heic, 3)},
+        {"honest-turned.avif", "AVIF turned a quarter clockwise", withHeifRotation(*avif, 3)},
     };
 }
 

@@ -25,6 +25,12 @@ QList<HostileFile> hostileFiles();
 // for the fuzzers.
 QList<HostileFile> smallPictures();
 
+// HEIC and AVIF files encoded by heif-enc from small generated pictures: hostile ones
+// (sizes declared past the budgets, a file cut short) and honest ones (with a
+// thumbnail, with transparency, turned), which the fuzzers take as seeds too. Nothing
+// when heif-enc is missing (heifEncoderAvailable() tells).
+QList<HostileFile> heifFiles();
+
 // Six photo-like JPEGs of 12 megapixels, for files that change while they are read.
 QList<HostileFile> photos();
 

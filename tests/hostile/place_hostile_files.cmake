@@ -5,7 +5,9 @@
 set(folder "${SCRATCH}-files")
 file(REMOVE_RECURSE "${folder}")
 execute_process(COMMAND "${MAKE_FILES}" ${KIND} "${folder}/pictures" RESULT_VARIABLE made)
-if(NOT made EQUAL 0)
+if(made EQUAL 3) # a tool that makes them is missing: the maker said which
+    return()
+elseif(NOT made EQUAL 0)
     message(FATAL_ERROR "cannot make the hostile files")
 endif()
 file(COPY "${SCENARIO}" "${SETTINGS}" DESTINATION "${folder}")

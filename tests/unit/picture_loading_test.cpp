@@ -3,6 +3,7 @@
 #include "services/local_file_system.h"
 #include "services/worker_pool.h"
 #include "support/fixture_files.h"
+#include "support/heif_files.h"
 #include "without_blocking.h"
 
 #include <QBuffer>
@@ -17,7 +18,10 @@
 
 #include <sys/stat.h>
 
+#include <array>
+
 using namespace tavro;
+using tavro::test::HeifKind;
 
 namespace {
 
@@ -71,7 +75,7 @@ QByteArray segment(quint8 marker, const QByteArray& payload)
 }
 
 // An EXIF block with a single orientation entry, little-endian TIFF.
-QByteArray exifOrientationSegment(int orientation)
+QByteArray exifOrientationBlock(int orientation)
 {
     QByteArray tiff(26, '\0');
     char* t = tiff.data();
@@ -83,12 +87,123 @@ QByteArray exifOrientationSegment(int orientation)
     qToLittleEndian<quint16>(3, t + 12);
     qToLittleEndian<quint32>(1, t + 14);
     qToLittleEndian<quint16>(quint16(orientation), t + 18);
-    return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
+    return tiff;
 }
+
+QByteArray exifOrientationSegment(int orientation)
+{
+    return segment(0xE1, QByteArray("Exif\0\0", 6) + exifOrientationBlock(orientation));
+}
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The PNG with an eXIf chunk right after its header chunk.
+QByteArray withPngExif(QByteArray png, const QByteArray& exif)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(exif.size()), chunk.data());
+    const QByteArray typed = QByteArray("eXIf") + exif;
+    chunk += typed;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(typed), crc.data());
+    return png.insert(8 + 25, chunk + crc);
+}
+
+// The simple lossy WebP remade in the extended form, with an EXIF chunk after its data.
+QByteArray withWebpExif(const QByteArray& webp, QSize size, const QByteArray& exif)
+{
+    const auto chunk = [](const char* type, QByteArray data) {
+        QByteArray bytes = QByteArray(type, 4) + QByteArray(4, '\0');
+        qToLittleEndian<quint32>(quint32(data.size()), bytes.data() + 4);
+        if (data.size() & 1)
+            data.append('\0');
+        return bytes + data;
+    };
+    QByteArray header(10, '\0');
+    header[0] = 0x08; // an EXIF chunk follows
+    const auto put24 = [&](int at, int value) {
+        header[at] = char(value & 0xFF);
+        header[at + 1] = char((value >> 8) & 0xFF);
+        header[at + 2] = char((value >> 16) & 0xFF);
+    };
+    put24(4, size.width() - 1);
+    put24(7, size.height() - 1);
+    const QByteArray body =
+        QByteArray("WEBP") + chunk("VP8X", header) + webp.mid(12) + chunk("EXIF", exif);
+    QByteArray riff = QByteArray("RIFF") + QByteArray(4, '\0') + body;
+    qToLittleEndian<quint32>(quint32(body.size()), riff.data() + 4);
+    return riff;
+}
+
+// An uncompressed RGB TIFF of these pages in order, each marked reduced or not (a
+// smaller copy of the first page, or a page of its own).
+QByteArray tiffPages(const QList<std::pair<QImage, bool>>& pages)
+{
+    QByteArray bytes("II*\0\0\0\0\0", 8);
+    qsizetype linkAt = 4; // where the offset of the next directory goes
+    const auto put32 = [&](qsizetype at, quint32 value) {
+        qToLittleEndian<quint32>(value, bytes.data() + at);
+    };
+    for (const auto& [picture, reduced] : pages) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        const qsizetype pixels = bytes.size();
+        for (int y = 0; y < rgb.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        const qsizetype samples = bytes.size();
+        bytes.append(QByteArray::fromHex("080008000800"));
+        if (bytes.size() & 1)
+            bytes.append('\0');
+        put32(linkAt, quint32(bytes.size()));
+        const quint32 w = quint32(rgb.width()), h = quint32(rgb.height());
+        const QList<std::array<quint32, 4>> entries = {
+            {254, 4, 1, reduced ? 1u : 0u}, {256, 4, 1, w}, {257, 4, 1, h},
+            {258, 3, 3, quint32(samples)},  {259, 3, 1, 1}, {262, 3, 1, 2},
+            {273, 4, 1, quint32(pixels)},   {277, 3, 1, 3}, {278, 4, 1, h},
+            {279, 4, 1, w * h * 3},         {284, 3, 1, 1}};
+        QByteArray directory(2 + entries.size() * 12 + 4, '\0');
+        qToLittleEndian<quint16>(quint16(entries.size()), directory.data());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            char* entry = directory.data() + 2 + i * 12;
+            qToLittleEndian<quint16>(quint16(entries[i][0]), entry);
+            qToLittleEndian<quint16>(quint16(entries[i][1]), entry + 2);
+            qToLittleEndian<quint32>(entries[i][2], entry + 4);
+            if (entries[i][1] == 3 && entries[i][2] == 1)
+                qToLittleEndian<quint16>(quint16(entries[i][3]), entry + 8);
+            else
+                qToLittleEndian<quint32>(entries[i][3], entry + 8);
+        }
+        linkAt = bytes.size() + directory.size() - 4;
+        bytes.append(directory);
+    }
+    return bytes;
+}
+
+// A halves picture of `size` in `format`, its file saying it is stored turned by
+// `orientation`.
+QByteArray turnedFile(const QByteArray& format, QSize size, int orientation);
 
 QByteArray afterStartMarker(QByteArray jpeg, const QByteArray& inserted)
 {
     return jpeg.insert(2, inserted);
+}
+
+QByteArray turnedFile(const QByteArray& format, QSize size, int orientation)
+{
+    const QByteArray stored = encode(halves(size), format.constData());
+    if (format == "png")
+        return withPngExif(stored, exifOrientationBlock(orientation));
+    if (format == "webp")
+        return withWebpExif(stored, size, exifOrientationBlock(orientation));
+    return afterStartMarker(stored, exifOrientationSegment(orientation));
 }
 
 // Rewrites the frame size a JPEG declares, leaving its data as it was.
@@ -206,6 +321,12 @@ private slots:
         write("halves.webp", encode(halves(QSize(120, 80)), "webp"));
         write("halves.tif", encode(halves(QSize(120, 80)), "tiff"));
         write("HALVES.TIFF", encode(halves(QSize(120, 80)), "tiff"));
+        if (const auto heic = test::heifEncoded(halves(QSize(120, 80)), HeifKind::Heic)) {
+            write("halves.heic", *heic);
+            write("HALVES.HEIF", *heic);
+        }
+        if (const auto avif = test::heifEncoded(halves(QSize(120, 80)), HeifKind::Avif))
+            write("halves.avif", *avif);
         write("large.jpg", encode(halves(QSize(1600, 1200)), "jpeg"));
         write("large.bmp", encode(halves(QSize(1600, 1200)), "bmp"));
     }
@@ -239,6 +360,10 @@ private slots:
         QTest::newRow("tiff") << "halves.tif" << size << QByteArray("RB") << QImage::Format_RGB888;
         QTest::newRow("tiff, upper-case name")
             << "HALVES.TIFF" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("heic") << "halves.heic" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("heif, upper-case name")
+            << "HALVES.HEIF" << size << QByteArray("RB") << QImage::Format_RGB888;
+        QTest::newRow("avif") << "halves.avif" << size << QByteArray("RB") << QImage::Format_RGB888;
         QTest::newRow("gif with transparency")
             << "@halves-transparent.gif" << QSize(24, 16) << QByteArray("RB")
             << QImage::Format_ARGB32_Premultiplied;
@@ -250,6 +375,8 @@ private slots:
         QFETCH(QSize, natural);
         QFETCH(QByteArray, colours);
         QFETCH(QImage::Format, format);
+        if (!QFile::exists(path(name)) && !test::heifEncoderAvailable())
+            QSKIP(test::heifEncoderMissing());
         LoaderUnderTest under;
         ImageFileLoader& loader = under.loader;
         const Picture picture = expectPicture(loader.load(path(name)));
@@ -266,23 +393,37 @@ private slots:
 
     void exifOrientation_data()
     {
+        QTest::addColumn<QByteArray>("format");
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QSize>("natural");
         QTest::addColumn<QByteArray>("colours"); // along the upright long side
-        QTest::newRow("1 as stored") << 1 << QSize(160, 80) << QByteArray("RB");
-        QTest::newRow("3 turned half round") << 3 << QSize(160, 80) << QByteArray("BR");
-        QTest::newRow("6 turned clockwise") << 6 << QSize(80, 160) << QByteArray("RB");
-        QTest::newRow("8 turned anticlockwise") << 8 << QSize(80, 160) << QByteArray("BR");
+        const struct
+        {
+            const char* name;
+            int orientation;
+            QSize natural;
+            const char* colours;
+        } turns[] = {{"1 as stored", 1, QSize(160, 80), "RB"},
+                     {"2 mirrored", 2, QSize(160, 80), "BR"},
+                     {"3 turned half round", 3, QSize(160, 80), "BR"},
+                     {"6 turned clockwise", 6, QSize(80, 160), "RB"},
+                     {"8 turned anticlockwise", 8, QSize(80, 160), "BR"}};
+        for (const char* format : {"jpeg", "png", "webp"}) {
+            for (const auto& turn : turns)
+                QTest::addRow("%s %s", format, turn.name)
+                    << QByteArray(format) << turn.orientation << turn.natural
+                    << QByteArray(turn.colours);
+        }
     }
 
     void exifOrientation()
     {
+        QFETCH(QByteArray, format);
         QFETCH(int, orientation);
         QFETCH(QSize, natural);
         QFETCH(QByteArray, colours);
-        const QString file = write(QStringLiteral("turned-%1.jpg").arg(orientation),
-                                   afterStartMarker(encode(halves(QSize(160, 80)), "jpeg"),
-                                                    exifOrientationSegment(orientation)));
+        const QString file = write(QStringLiteral("turned-%1.%2").arg(orientation).arg(format),
+                                   turnedFile(format, QSize(160, 80), orientation));
         LoaderUnderTest under;
         ImageFileLoader& loader = under.loader;
         const Picture scaled = expectPicture(loader.load(file, QSize(20, 20)));
@@ -296,6 +437,106 @@ private slots:
         const Picture full = expectPicture(loader.load(file));
         QCOMPARE(full.image().size(), natural);
         QCOMPARE(alongLongSide(full.image()), colours);
+    }
+
+    // A HEIF picture is turned as its file says (libheif applies the turn); the file is
+    // turned here by an added property, its coded pixels left as they were.
+    void heifRotation_data()
+    {
+        QTest::addColumn<int>("quarterTurns"); // anticlockwise
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QByteArray>("colours"); // along the upright long side
+        QTest::newRow("not turned") << 0 << QSize(160, 80) << QByteArray("RB");
+        QTest::newRow("a quarter anticlockwise") << 1 << QSize(80, 160) << QByteArray("BR");
+        QTest::newRow("half round") << 2 << QSize(160, 80) << QByteArray("BR");
+        QTest::newRow("three quarters anticlockwise") << 3 << QSize(80, 160) << QByteArray("RB");
+    }
+    void heifRotation()
+    {
+        QFETCH(int, quarterTurns);
+        QFETCH(QSize, natural);
+        QFETCH(QByteArray, colours);
+        const auto heic = test::heifEncoded(halves(QSize(160, 80)), HeifKind::Heic);
+        if (!heic)
+            QSKIP(test::heifEncoderMissing());
+        const QString file = write(QStringLiteral("turned-%1.heic").arg(quarterTurns),
+                                   test::withHeifRotation(*heic, quarterTurns));
+        LoaderUnderTest under;
+        const Picture tile = expectPicture(under.loader.load(file, QSize(20, 20)));
+        QCOMPARE(tile.naturalSize(), natural);
+        QCOMPARE(tile.image().size(), natural / 4);
+        QCOMPARE(alongLongSide(tile.image()), colours);
+        const QImage full = expectPicture(under.loader.decode(tile.source(), QSize())).image();
+        QCOMPARE(full.size(), natural);
+        QCOMPARE(alongLongSide(full), colours);
+    }
+
+    // A tile small enough for the file's thumbnail is decoded from it alone; a larger
+    // rendition from the whole picture.
+    void heifThumbnailServesTiles_data()
+    {
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<bool>("fromThumbnail");
+        QTest::newRow("tile within the thumbnail") << QSize(100, 75) << QSize(100, 75) << true;
+        QTest::newRow("tile the thumbnail's size") << QSize(200, 150) << QSize(200, 150) << true;
+        QTest::newRow("viewer past the thumbnail") << QSize(400, 300) << QSize(400, 300) << false;
+        QTest::newRow("export") << QSize() << QSize(1600, 1200) << false;
+    }
+    void heifThumbnailServesTiles()
+    {
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, decoded);
+        QFETCH(bool, fromThumbnail);
+        static const auto heic =
+            test::heifEncoded(halves(QSize(1600, 1200)), HeifKind::Heic, {"-t", "200"});
+        if (!heic)
+            QSKIP(test::heifEncoderMissing());
+        const QString file = write("thumbnailed.heic", *heic);
+        LoaderUnderTest under;
+        const Picture picture = expectPicture(under.loader.load(file, displaySize));
+        QCOMPARE(picture.naturalSize(), QSize(1600, 1200));
+        QCOMPARE(picture.image().size(), decoded);
+        QCOMPARE(alongLongSide(picture.image()), QByteArray("RB"));
+        // The whole picture's pixels alone are past what a decode of the thumbnail holds.
+        const qint64 wholePixelBytes = qint64(1600) * 1200 * 4;
+        QCOMPARE(under.loader.budget().peak() < wholePixelBytes, fromThumbnail);
+    }
+
+    // A tile is read from a TIFF's reduced copy when one covers it; a page of its own,
+    // or a copy too small, leaves it to the first page.
+    void tiffReducedPages_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QByteArray>("colours");
+        // The second page is drawn the other way round, to show which page was read.
+        QTest::newRow("tile from the reduced copy")
+            << true << QSize(50, 38) << QSize(51, 38) << QByteArray("BR");
+        QTest::newRow("tile the copy's size")
+            << true << QSize(100, 75) << QSize(100, 75) << QByteArray("BR");
+        QTest::newRow("viewer past the copy")
+            << true << QSize(200, 150) << QSize(200, 150) << QByteArray("RB");
+        QTest::newRow("export") << true << QSize() << QSize(400, 300) << QByteArray("RB");
+        QTest::newRow("second page of its own")
+            << false << QSize(50, 38) << QSize(51, 38) << QByteArray("RB");
+    }
+    void tiffReducedPages()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, decoded);
+        QFETCH(QByteArray, colours);
+        const QImage second = halves(QSize(100, 75)).mirrored(true, false);
+        const QString file =
+            write(reduced ? "pyramid.tif" : "pages.tif",
+                  tiffPages({{halves(QSize(400, 300)), false}, {second, reduced}}));
+        LoaderUnderTest under;
+        const Picture picture = expectPicture(under.loader.load(file, displaySize));
+        QCOMPARE(picture.naturalSize(), QSize(400, 300));
+        QCOMPARE(picture.image().size(), decoded);
+        QCOMPARE(alongLongSide(picture.image()), colours);
     }
 
     void scaledDecoding_data()
@@ -350,7 +591,8 @@ private slots:
                     {"viewer", QSize(200, 150), QSize(200, 150)},
                     {"export", QSize(), QSize(320, 240)}};
         for (const QByteArray& format :
-             {QByteArray("jpeg"), QByteArray("png"), QByteArray("webp"), QByteArray("tiff")}) {
+             {QByteArray("jpeg"), QByteArray("png"), QByteArray("webp"), QByteArray("tiff"),
+              QByteArray("heic"), QByteArray("avif")}) {
             for (const auto& use : uses)
                 QTest::addRow("%s %s", format.constData(), use.name)
                     << format << use.displaySize << use.decoded;
@@ -363,7 +605,17 @@ private slots:
         QFETCH(QSize, displaySize);
         QFETCH(QSize, decoded);
         const QImage source = displayP3Halves(QSize(320, 240));
-        const QString file = write("p3." + format, encode(source, format));
+        QByteArray bytes;
+        if (format == "heic" || format == "avif") {
+            if (!test::heifEncoderAvailable())
+                QSKIP(test::heifEncoderMissing());
+            bytes = test::heifEncoded(source, format == "avif" ? HeifKind::Avif : HeifKind::Heic,
+                                      {"-q", "90"})
+                        .value_or(QByteArray());
+        } else {
+            bytes = encode(source, format);
+        }
+        const QString file = write("p3." + format, bytes);
         LoaderUnderTest under;
         const QImage image = expectPicture(under.loader.load(file, displaySize)).image();
         QCOMPARE(image.size(), decoded);
@@ -521,6 +773,56 @@ private slots:
         QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
     }
 
+    // HEIC and AVIF files made by heif-enc: the hostile ones refused by name from their
+    // headers, holding no more than their bytes; the honest ones made into pictures.
+    void heifFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason"); // empty: a picture of this size
+        QTest::addColumn<QSize>("natural");
+        QTest::newRow("heic declaring 16384 x 16384")
+            << "heic-16384x16384.heic" << load_error::tooLarge() << QSize();
+        QTest::newRow("avif declaring 29000 x 29000")
+            << "avif-29000x29000.avif" << load_error::tooLarge() << QSize();
+        QTest::newRow("heic declaring sides past any picture's")
+            << "heic-40000x40000.heic" << load_error::tooLarge() << QSize();
+        QTest::newRow("heic cut short")
+            << "heic-cut-short.heic" << load_error::damagedPicture() << QSize();
+        QTest::newRow("heic") << "honest.heic" << QString() << QSize(64, 48);
+        QTest::newRow("avif") << "honest.avif" << QString() << QSize(64, 48);
+        QTest::newRow("heic with a thumbnail")
+            << "honest-thumbnail.heic" << QString() << QSize(64, 48);
+        QTest::newRow("avif with transparency")
+            << "honest-alpha.avif" << QString() << QSize(64, 48);
+        QTest::newRow("heic turned") << "honest-turned.heic" << QString() << QSize(48, 64);
+        QTest::newRow("avif turned") << "honest-turned.avif" << QString() << QSize(48, 64);
+    }
+    void heifFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QFETCH(QSize, natural);
+        static const QList<test::HostileFile> files = test::heifFiles();
+        const auto found = std::find_if(files.begin(), files.end(),
+                                        [&](const test::HostileFile& f) { return f.name == name; });
+        if (found == files.end())
+            QSKIP(test::heifEncoderMissing());
+        const QString file = write(name, found->bytes);
+        LoaderUnderTest under;
+        const PictureLoadResult result = under.loader.load(file, QSize(32, 32));
+        if (reason.isEmpty()) {
+            const Picture picture = expectPicture(result);
+            QCOMPARE(picture.naturalSize(), natural);
+            QCOMPARE(picture.image().hasAlphaChannel(), name.contains("alpha"));
+            return;
+        }
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        QCOMPARE(std::get<PictureLoadError>(result).path, file);
+        QCOMPARE(std::get<PictureLoadError>(result).reason, reason);
+        if (reason == load_error::tooLarge())
+            QVERIFY(under.loader.budget().peak() <= found->bytes.size());
+    }
+
     // Sparse files: a header, then nothing written up to a size past the format's limit.
     void filesTooLargeToReadAreRefusedUnread_data()
     {
@@ -534,6 +836,11 @@ private slots:
             << "huge.jpg" << encode(halves(QSize(8, 8)), "jpeg") << (qint64(129) << 20);
         QTest::newRow("jpeg of 8 GB")
             << "vast.jpg" << encode(halves(QSize(8, 8)), "jpeg") << (qint64(8) << 30);
+        QTest::newRow("heic of 129 MB") << "huge.heic"
+                                        << QByteArray("\0\0\0\x18"
+                                                      "ftypheic\0\0\0\0mif1heic",
+                                                      24)
+                                        << (qint64(129) << 20);
     }
     void filesTooLargeToReadAreRefusedUnread()
     {

@@ -1,5 +1,6 @@
 #include "image_file_loader.h"
 
+#include "codecs/heif_picture_file.h"
 #include "codecs/metafile_loader.h"
 #include "codecs/raster_picture_file.h"
 #include "services/regular_file.h"
@@ -59,8 +60,11 @@ PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& syst
     QFile file;
     if (!openRegularFile(file, systemPath))
         return PictureLoadError{absolutePath, load_error::unreadableFile()};
-    const bool metafile = looksLikeMetafile(file.read(6));
+    const QByteArray head = file.read(64);
+    const bool metafile = looksLikeMetafile(head);
     const QSize size = normalizedDisplaySize(displaySize);
+    if (looksLikeHeif(head))
+        return loadHeifPicture(file, absolutePath, size, budget);
     if (metafile && purpose == Purpose::Print && !size.isEmpty())
         return playMetafileAt(file, absolutePath, size, budget);
     return metafile ? loadMetafile(file, absolutePath, size, budget)

@@ -10,8 +10,9 @@ namespace tavro {
 class FileSystem;
 class WorkerPool;
 
-// The picture loader that reads files: JPEG, BMP, ICO and GIF through Qt's readers,
-// metafiles through the metafile loader. Relative paths are taken against the file
+// The picture loader that reads files: JPEG, BMP, ICO, GIF, PNG, WebP and TIFF through
+// Qt's readers, HEIC, HEIF and AVIF through libheif, metafiles through the metafile
+// loader. Relative paths are taken against the file
 // system service's working directory; pictures keep the absolute path as their source.
 // Prefetched results wait in memory until loaded or cancelled.
 class ImageFileLoader final : public PictureLoader

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -60,6 +61,17 @@ inline bool exceedsPictureLimits(QSize naturalSize)
 {
     return naturalSize.width() > kMaxPictureSide || naturalSize.height() > kMaxPictureSide ||
            qint64(naturalSize.width()) * naturalSize.height() > kMaxPicturePixels;
+}
+
+// Whether `copy`, a smaller copy a file keeps of its picture of `natural` size (a
+// thumbnail, a reduced page), shows the same picture in its proportions, give or take a
+// pixel of rounding, and covers `wanted`.
+inline bool copyCovers(QSize copy, QSize natural, QSize wanted)
+{
+    const bool proportional =
+        qAbs(qint64(copy.width()) * natural.height() - qint64(copy.height()) * natural.width()) <=
+        std::max(natural.width(), natural.height());
+    return proportional && copy.width() >= wanted.width() && copy.height() >= wanted.height();
 }
 
 // Picture loading service. `displaySize` is the pixel size the picture will be shown

@@ -1,13 +1,14 @@
 #include "raster_picture_file.h"
 
+#include "codecs/cost/declared_picture.h"
+#include "codecs/cost/exif_orientation.h"
 #include "codecs/cost/raster_decode_cost.h"
+#include "codecs/picture_file_bytes.h"
 #include "codecs/picture_file_integrity.h"
 #include "codecs/srgb_conversion.h"
 
 #include <QBuffer>
 #include <QImageReader>
-
-#include <optional>
 
 namespace tavro {
 
@@ -47,22 +48,53 @@ void chooseLargestIcon(QImageReader& reader)
     reader.jumpToImage(best);
 }
 
-// The file's first `size` bytes, read through its handle; fewer when it ends sooner,
-// nothing when reading fails.
-std::optional<QByteArray> readFileBytes(QFile& file, qint64 size)
+using Transformations = QImageIOHandler::Transformations;
+
+// How the stored pixels turn upright: as Qt's reader says (JPEG, TIFF), else as the
+// EXIF orientation a PNG or WebP declares, which its reader leaves to us.
+Transformations uprightTurn(const QImageReader& reader, const QByteArray& format,
+                            QByteArrayView bytes)
 {
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 step = file.read(bytes.data() + done, size - done);
-        if (step < 0)
-            return std::nullopt;
-        if (step == 0)
-            break;
-        done += step;
+    if (reader.transformation() != QImageIOHandler::TransformationNone)
+        return reader.transformation();
+    // EXIF's orientations 1 to 8 in Qt's terms: mirror and flip first, then a quarter
+    // turn clockwise.
+    using T = QImageIOHandler::Transformation;
+    static constexpr T byOrientation[] = {
+        T::TransformationNone,     T::TransformationNone,
+        T::TransformationMirror,   T::TransformationRotate180,
+        T::TransformationFlip,     T::TransformationFlipAndRotate90,
+        T::TransformationRotate90, T::TransformationMirrorAndRotate90,
+        T::TransformationRotate270};
+    return byOrientation[declaredExifOrientation(format, bytes)];
+}
+
+// The picture turned as `turn` says, where its reader did not turn it itself.
+QImage turnedUpright(QImage image, Transformations turn)
+{
+    const bool mirror = turn & QImageIOHandler::TransformationMirror;
+    const bool flip = turn & QImageIOHandler::TransformationFlip;
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// The page of a TIFF that keeps the smallest reduced copy of its picture (stored
+// `stored`) still covering `wanted`; 0, the picture itself, when none does.
+int coveringReducedPage(QByteArrayView bytes, QSize stored, QSize wanted)
+{
+    const auto pages = readTiffDirectories(bytes, 16);
+    int best = 0;
+    const auto area = [](QSize size) { return qint64(size.width()) * size.height(); };
+    for (int index = 1; index < int(pages.size()); ++index) {
+        const QSize size = pages[size_t(index)].picture.size;
+        if (pages[size_t(index)].reduced && copyCovers(size, stored, wanted) &&
+            (best == 0 || area(size) < area(pages[size_t(best)].picture.size)))
+            best = index;
     }
-    bytes.truncate(qsizetype(done));
-    return bytes;
+    return best;
 }
 
 struct Decoded
@@ -76,23 +108,12 @@ struct Decoded
 template <typename ChooseSize>
 Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
 {
-    if (!file.seek(0))
-        return {{}, {}, load_error::unreadableFile()};
-    const qint64 fileBytes = file.size();
-    if (fileBytes == 0)
-        return {{}, {}, load_error::notAPicture()};
-    if (fileBytes > kMaxRasterFileBytes)
-        return {{}, {}, load_error::tooLarge()};
-
-    // Read into memory, never mapped: another program may cut the file short while it
-    // is decoded, and a mapped page past the new end would end the program.
-    DecodeBudget::Grant reading = budget.acquire(fileBytes);
-    std::optional<QByteArray> read = readFileBytes(file, fileBytes);
-    if (!read)
-        return {{}, {}, load_error::unreadableFile()};
-    QByteArray bytes = std::move(*read);
-    if (bytes.size() < fileBytes) // cut short meanwhile
-        return {{}, {}, load_error::damagedPicture()};
+    PictureFileBytes read = readPictureFileBytes(file, budget);
+    if (!read.error.isEmpty())
+        return {{}, {}, read.error};
+    QByteArray bytes = std::move(read.bytes);
+    DecodeBudget::Grant reading = std::move(read.holding);
+    const qint64 fileBytes = bytes.size();
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -119,7 +140,10 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
         return {{}, {}, damaged ? load_error::damagedPicture() : load_error::notAPicture()};
     }
     // Scaling applies to the stored pixels, before the orientation turns them upright.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const Transformations turn = uprightTurn(reader, format, bytes);
+    const bool turnedByUs = reader.transformation() == QImageIOHandler::TransformationNone &&
+                            turn != QImageIOHandler::TransformationNone;
+    const bool turned = turn & QImageIOHandler::TransformationRotate90;
     const QSize naturalSize = turned ? storedSize.transposed() : storedSize;
     if (exceedsPictureLimits(naturalSize))
         return {{}, naturalSize, load_error::tooLarge()};
@@ -131,7 +155,24 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     // Refused before anything is allocated when the decode would cost more than the
     // picture is worth here: a tile or screen image has far less room than an export.
     const bool wholePicture = decodeSize == naturalSize;
-    const auto cost = rasterDecodeBytes(format, bytes, storedSize, storedDecodeSize);
+    // A TIFF may keep reduced copies of its picture beside it: a tile is read from the
+    // smallest that covers it.
+    QSize readSize = storedSize;
+    if (format == "tiff" && !wholePicture) {
+        const int page = coveringReducedPage(bytes, storedSize, storedDecodeSize);
+        // Qt's TIFF reader finds another page only from the file's start.
+        const auto jumpTo = [&](int index) {
+            return reader.device()->seek(0) && reader.jumpToImage(index);
+        };
+        if (page > 0 && jumpTo(page))
+            readSize = reader.size();
+        if (readSize.isEmpty() || !copyCovers(readSize, storedSize, storedDecodeSize)) {
+            if (readSize != storedSize && !jumpTo(0))
+                return {{}, naturalSize, load_error::damagedPicture()};
+            readSize = storedSize;
+        }
+    }
+    const auto cost = rasterDecodeBytes(format, bytes, readSize, storedDecodeSize);
     if (!cost || *cost > (wholePicture ? decode_limits::FullBytes : decode_limits::DisplayBytes) ||
         (wholePicture &&
          qint64(naturalSize.width()) * naturalSize.height() > decode_limits::FullPixels))
@@ -145,6 +186,9 @@ Decoded decodeFile(QFile& file, DecodeBudget& budget, ChooseSize chooseSize)
     QImage image = reader.read();
     if (image.isNull())
         return {{}, naturalSize, load_error::damagedPicture()};
+    // The turned copy is made while the decoded one is held: the grant's second copy.
+    if (turnedByUs)
+        image = turnedUpright(std::move(image), turn);
     // Within the grant, which counts a second copy of the decoded picture: the reader's
     // own buffers are gone by now.
     convertToSrgb(image);

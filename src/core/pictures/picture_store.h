@@ -69,7 +69,7 @@ public:
         // the next one.
         int largeRenditions = 2;
         // The decoded tile pictures: several screens of tiles (a 320 x 240 tile takes
-        // 225 KB), so that scrolling back finds them.
+        // 300 KB at 32 bits a pixel), so that scrolling back finds them.
         qint64 tileBytes = qint64(64) << 20;
     };
     using Ready = std::function<void(const Rendition&)>;

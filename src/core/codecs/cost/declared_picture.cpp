@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -82,14 +83,13 @@ std::optional<DeclaredPicture> readWebpHeader(QByteArrayView bytes)
     return picture;
 }
 
-std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
+namespace {
+
+// The picture of the directory at `directory`, and where the next directory starts (0
+// for none); nothing when the directory lies outside the file.
+std::optional<std::pair<TiffDirectory, qint64>> readTiffDirectory(const TiffReader& tiff,
+                                                                  qint64 directory)
 {
-    if (bytes.size() < 8)
-        return std::nullopt;
-    TiffReader tiff{bytes, bytes.first(2) == QByteArrayView("MM")};
-    if ((!tiff.bigEndian && bytes.first(2) != QByteArrayView("II")) || tiff.u16(2) != 42)
-        return std::nullopt;
-    const qint64 directory = tiff.u32(4);
     if (!tiff.holds(directory, 2))
         return std::nullopt;
     const int entries = tiff.u16(directory);
@@ -98,9 +98,13 @@ std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
     quint32 width = 0;
     quint32 height = 0;
     quint32 bitsPerSample = 1;
+    quint32 subfileType = 0;
     for (int index = 0; index < entries; ++index) {
         const qint64 entry = directory + 2 + qint64(index) * 12;
         switch (tiff.u16(entry)) {
+        case 254:
+            subfileType = tiff.value(entry);
+            break;
         case 256:
             width = tiff.value(entry);
             break;
@@ -117,10 +121,52 @@ std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
             break;
         }
     }
-    DeclaredPicture picture;
-    picture.size = QSize(clampedSide(width), clampedSide(height));
-    picture.bytesPerPixel = bitsPerSample > 8 ? 8 : 4;
-    return picture;
+    TiffDirectory page;
+    page.picture.size = QSize(clampedSide(width), clampedSide(height));
+    page.picture.bytesPerPixel = bitsPerSample > 8 ? 8 : 4;
+    page.reduced = subfileType & 1;
+    const qint64 next = directory + 2 + qint64(entries) * 12;
+    return std::pair{page, tiff.holds(next, 4) ? qint64(tiff.u32(next)) : 0};
+}
+
+std::optional<TiffReader> tiffReader(QByteArrayView bytes)
+{
+    if (bytes.size() < 8)
+        return std::nullopt;
+    TiffReader tiff{bytes, bytes.first(2) == QByteArrayView("MM")};
+    if ((!tiff.bigEndian && bytes.first(2) != QByteArrayView("II")) || tiff.u16(2) != 42)
+        return std::nullopt;
+    return tiff;
+}
+
+} // namespace
+
+std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
+{
+    const auto tiff = tiffReader(bytes);
+    if (!tiff)
+        return std::nullopt;
+    const auto first = readTiffDirectory(*tiff, tiff->u32(4));
+    if (!first)
+        return std::nullopt;
+    return first->first.picture;
+}
+
+std::vector<TiffDirectory> readTiffDirectories(QByteArrayView bytes, int most)
+{
+    std::vector<TiffDirectory> pages;
+    const auto tiff = tiffReader(bytes);
+    qint64 directory = tiff ? tiff->u32(4) : 0;
+    // Directories only go forward here: a chain that turns back would never end.
+    for (qint64 previous = 0; tiff && directory > previous && int(pages.size()) < most;) {
+        const auto page = readTiffDirectory(*tiff, directory);
+        if (!page)
+            break;
+        pages.push_back(page->first);
+        previous = directory;
+        directory = page->second;
+    }
+    return pages;
 }
 
 } // namespace tavro

@@ -79,15 +79,21 @@ QSize largestIconImage(QByteArrayView bytes)
 }
 
 // What decoding a PNG (alone or in an icon) holds: its pixels, their conversion, its
-// text; nothing when its text alone is past what a picture may hold.
+// text, and the largest chunk besides the image data, which the reader holds whole
+// before it checks it: as long as its length says, even one that runs past the end of
+// the file. Nothing when its text, or any one such chunk, is past what a picture may
+// hold.
 std::optional<qint64> pngBytes(QByteArrayView png)
 {
     const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(png.data() + at); };
     qint64 pixelBytes = 0;
     qint64 textBytes = 0;
+    qint64 largestChunk = 0;
     for (qsizetype at = 8; at + 12 <= png.size();) {
         const qint64 length = u32(at);
         const QByteArrayView type = png.sliced(at + 4, 4);
+        if (type != "IDAT")
+            largestChunk = std::max(largestChunk, length);
         if (length > png.size() - at - 12)
             break;
         if (type == "IHDR" && length >= 13) {
@@ -101,9 +107,9 @@ std::optional<qint64> pngBytes(QByteArrayView png)
         }
         at += 12 + length;
     }
-    if (textBytes > MaxPngTextBytes)
+    if (textBytes > MaxPngTextBytes || largestChunk > MaxPngTextBytes)
         return std::nullopt;
-    return std::min(pixelBytes + textBytes, Unaffordable);
+    return std::min(pixelBytes + textBytes + largestChunk, Unaffordable);
 }
 
 // Every PNG an icon holds, decoded in turn as its sizes are read.
@@ -161,7 +167,14 @@ QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize rep
 
 bool headersOutOfBounds(const QByteArray& format, QByteArrayView bytes)
 {
-    return format == "jpeg" && readJpegStructure(bytes).keptSegmentBytes > MaxKeptSegmentBytes;
+    if (format == "jpeg")
+        return readJpegStructure(bytes).keptSegmentBytes > MaxKeptSegmentBytes;
+    // A PNG's reader inflates its text and holds its chunks as it reads the header.
+    if (format == "png")
+        return !pngBytes(bytes);
+    if (format == "ico")
+        return !iconPngsBytes(bytes);
+    return false;
 }
 
 std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView bytes,

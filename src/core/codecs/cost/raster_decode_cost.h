@@ -25,7 +25,9 @@ namespace tavro {
 QSize decodedImageSize(const QByteArray& format, QByteArrayView bytes, QSize reportedSize);
 
 // Whether merely reading the file's headers would hold more than a picture may: a JPEG
-// with far more metadata than a photo carries, which the reader keeps whole.
+// with far more metadata than a photo carries, which the reader keeps whole, or a PNG
+// (alone or in an icon) with far more text, or a chunk longer than a picture's header
+// ever is, which its reader holds whole before it finds the file too short for it.
 bool headersOutOfBounds(const QByteArray& format, QByteArrayView bytes);
 
 std::optional<qint64> rasterDecodeBytes(const QByteArray& format, QByteArrayView bytes,

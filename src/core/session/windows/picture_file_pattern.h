@@ -9,7 +9,7 @@ namespace tavro {
 // types phones, the web and scanners bring today.
 inline QString pictureFilePattern()
 {
-    return QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf;*.jpeg;*.jpe;*.png;*.webp;*.tif;*.tiff");
+    return QStringLiteral("*.jpg;*.bmp;*.ico;*.gif;*.wmf;*.jpeg;*.jpe;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
 }
 
 } // namespace tavro
