@@ -447,6 +447,59 @@ private slots:
         QVERIFY(f.store.held().empty());
     }
 
+    void aCompactTileIsDecodedOnTheWorkersAndComesBackOnceDropped()
+    {
+        // Room for two decoded 160 x 120 tiles.
+        PictureStore::Limits limits;
+        limits.tileBytes = 2 * 160 * 120 * 4; // 32 bits a pixel, as the screen draws them
+        Fixture f(limits);
+        const Picture a = f.tilePicture("a.jpg").compacted();
+        const Picture b = f.tilePicture("b.jpg").compacted();
+        const Picture c = f.tilePicture("c.jpg").compacted();
+        QVERIFY(!a.compact().isNull());
+
+        // On screen nothing is drawn until the workers have decoded it, asked for once.
+        QVERIFY(f.store.drawable(a, QSize(160, 120)).isNull());
+        QVERIFY(f.store.drawable(a, QSize(160, 120)).isNull());
+        QCOMPARE(f.store.pendingTiles(), 1);
+        QCOMPARE(f.background.runPending(), 1);
+        QCOMPARE(f.arrived, QList<RenditionKey>{a.renditionKey()});
+        const QImage drawn = f.store.drawable(a, QSize(160, 120));
+        QCOMPARE(drawn.size(), QSize(160, 120));
+        QVERIFY(drawn.pixelColor(80, 60).red() > 250); // the tile's red, compressed
+
+        // Two more push the least recently drawn out; drawn again, it comes back.
+        f.store.drawable(b, QSize(160, 120));
+        f.store.drawable(c, QSize(160, 120));
+        f.background.runPending();
+        QVERIFY(!f.store.holdsTile(a));
+        QVERIFY(f.store.holdsTile(b) && f.store.holdsTile(c));
+        QVERIFY(f.store.heldTileBytes() <= limits.tileBytes);
+        QVERIFY(f.store.drawable(a, QSize(160, 120)).isNull());
+        f.background.runPending();
+        QVERIFY(f.store.holdsTile(a));
+        QVERIFY(!f.store.drawable(a, QSize(160, 120)).isNull());
+        QVERIFY(f.loader.decodes.isEmpty()); // a tile never goes back to its file
+    }
+
+    void capturesAndCommandsDecodeACompactTileThenAndThere()
+    {
+        Fixture f;
+        const Picture a = f.tilePicture("a.jpg").compacted();
+        QCOMPARE(f.store.drawable(a, QSize(160, 120), TileDecode::Now).size(), QSize(160, 120));
+        QCOMPARE(f.store.pendingTiles(), 0);
+        QVERIFY(f.store.holdsTile(a));
+        const auto now = f.store.renditionNow(a, QSize(80, 60));
+        QCOMPARE(std::get<QImage>(now).size(), QSize(160, 120));
+        // Ahead of a scroll: decoded on the workers, told like an arrival.
+        const Picture b = f.tilePicture("b.jpg").compacted();
+        f.store.prepareTile(b);
+        QVERIFY(!f.store.holdsTile(b));
+        f.background.runPending();
+        QVERIFY(f.store.holdsTile(b));
+        QVERIFY(f.loader.decodes.isEmpty());
+    }
+
     void picturesInMemoryAreTheirOwnRendition()
     {
         Fixture f;

@@ -127,6 +127,39 @@ private slots:
         QVERIFY(
             Picture::fromFile(filled(QSize(4, 4), Qt::red), QSize(), QStringLiteral("x")).isNull());
     }
+
+    // Only a tile's picture smaller than its file is kept compressed: one at its natural
+    // size is what exports take whole, and a picture made in memory is all there is.
+    void compactedKeepsWhatItMust()
+    {
+        QImage gradient(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < gradient.height(); ++y)
+            for (int x = 0; x < gradient.width(); ++x)
+                gradient.setPixel(x, y, qRgb(x, y, (x + y) / 2));
+        const QString source = QStringLiteral("/photos/a.jpg");
+
+        const Picture tile = Picture::fromFile(gradient, QSize(2000, 1500), source);
+        const Picture kept = tile.compacted();
+        QVERIFY(!kept.compact().isNull());
+        QVERIFY(kept.compact().bytes().startsWith("\xFF\xD8\xFF")); // a photo: JPEG
+        QCOMPARE(kept.imageSize(), QSize(200, 150));
+        QCOMPARE(kept.naturalSize(), QSize(2000, 1500));
+        QCOMPARE(kept.renditionKey(), tile.renditionKey());
+        QCOMPARE(kept.image().size(), QSize(200, 150));
+        QVERIFY(qAbs(kept.image().pixelColor(120, 90).red() - 120) <= 4);
+        QVERIFY(kept.compacted() == kept);
+
+        const Picture whole = Picture::fromFile(gradient, gradient.size(), source);
+        QVERIFY(whole.compacted() == whole);
+        const Picture inMemory = Picture::fromImage(gradient, QStringLiteral("clipboard"));
+        QVERIFY(inMemory.compacted() == inMemory);
+
+        // Small pictures come back exactly (PNG); bytes that do not decode give nothing.
+        const QImage icon = gradient.copy(0, 0, 64, 48);
+        const CompactImage small = CompactImage::encode(icon);
+        QCOMPARE(small.decode(), tavro::compactImage(icon));
+        QVERIFY(CompactImage::fromEncoded(small.bytes().left(40), icon.size()).decode().isNull());
+    }
 };
 
 QTEST_GUILESS_MAIN(PictureValueTest)

@@ -8,6 +8,7 @@
 #include "session/windows/sheet_renderer.h"
 #include "session/windows/sheet_window.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,8 +35,13 @@ struct Fixture
     {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(colour);
+        return tile(index, Picture::fromImage(image, QStringLiteral("memory")), pixels);
+    }
+
+    ImageElement& tile(int index, const Picture& picture, QRect pixels)
+    {
         ImageElement& element = sheet.createTile(index);
-        element.setPicture(Picture::fromImage(image, QStringLiteral("memory")));
+        element.setPicture(picture);
         element.setGeometry(pixels.x() * 15, pixels.y() * 15, pixels.width() * 15,
                             pixels.height() * 15);
         element.setVisible(true);
@@ -61,6 +67,15 @@ struct Fixture
         return renderSheetImage(sheet, pixels, TwipsScale{});
     }
 };
+
+// A sample photo as placement keeps it for a tile of `tileSize` pixels.
+Picture samplePhoto(const QString& name, QSize tileSize)
+{
+    QImageReader reader(QStringLiteral(TAVRO_SAMPLES "/") + name);
+    const QSize natural = reader.size();
+    reader.setScaledSize(coveringSize(natural, tileSize));
+    return Picture::fromFile(reader.read(), natural, reader.fileName());
+}
 
 QRgb rgbAt(const QImage& image, int x, int y)
 {
@@ -210,6 +225,53 @@ private slots:
         right.setGeometry(122, 0, 100, 30); // touches it in twips
         QCOMPARE(sheetPixelRect(left, TwipsScale{}), QRect(1, 0, 7, 2));
         QCOMPARE(sheetPixelRect(right, TwipsScale{}).left(), 8);
+    }
+
+    void photosFromCompactTilesLookAsFromDecodedOnes()
+    {
+        const QStringList photos{"hills-sunset.jpg", "lake-reflection.jpg", "mosaic.jpg",
+                                 "stripes.jpg",      "NIGHT-SKY.JPG",       "balloon.gif"};
+        const QSize tileSize(160, 120);
+        const QRect sheetPixels(0, 0, 3 * 170, 2 * 130);
+        Fixture decoded;
+        Fixture compact;
+        for (Fixture* f : {&decoded, &compact})
+            f->sheet.Picture1.setGeometry(0, 120, sheetPixels.width() * 15,
+                                          sheetPixels.height() * 15);
+        for (int i = 0; i < photos.size(); ++i) {
+            const Picture photo = samplePhoto(photos[i], tileSize);
+            const Picture kept = photo.compacted();
+            QVERIFY2(!kept.compact().isNull(), qPrintable(photos[i]));
+            const QRect box(5 + (i % 3) * 170, 5 + (i / 3) * 130, 160, 120);
+            decoded.tile(i + 1, photo, box);
+            compact.tile(i + 1, kept, box);
+        }
+
+        // A capture draws every tile, none still on its way.
+        const QImage expected = decoded.render(sheetPixels).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = compact.render(sheetPixels).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(compact.app.pictureStore().pendingTiles(), 0);
+        // Compressed photos stay within a few levels on average (3.7 here, where the most
+        // a channel of a pixel is off is counted); only a sharp edge moves further.
+        qint64 difference = 0;
+        qint64 farOff = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            const auto* got = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x) {
+                const int most = std::max({std::abs(qRed(want[x]) - qRed(got[x])),
+                                           std::abs(qGreen(want[x]) - qGreen(got[x])),
+                                           std::abs(qBlue(want[x]) - qBlue(got[x]))});
+                difference += most;
+                farOff += most > 48;
+            }
+        }
+        const qint64 pixels = qint64(expected.width()) * expected.height();
+        QVERIFY2(difference < 5 * pixels, qPrintable(QString::number(double(difference) / pixels)));
+        QVERIFY2(farOff * 200 < pixels, qPrintable(QString::number(farOff)));
+        // The picture with transparency comes back exactly.
+        const QRect last(5 + 2 * 170, 5 + 130, 160, 120);
+        QCOMPARE(shown.copy(last), expected.copy(last));
     }
 };
 

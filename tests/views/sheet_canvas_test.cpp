@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 #include "views/widgets/surface_canvas.h"
 
+#include "pictures/picture_store.h"
 #include "session/application.h"
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
@@ -104,6 +105,19 @@ struct Fixture
     }
 
     QPointF sheetPlace() const { return QPointF(sheet->Picture1.left(), sheet->Picture1.top()); }
+
+    // A turn of the wheel at a point of the window's client area: the widget under it
+    // gets the turn.
+    void turn(QPoint at, QPoint delta, Qt::KeyboardModifiers keys = {})
+    {
+        QWidget* over = clientArea->childAt(at);
+        over = over ? over : clientArea;
+        const QPoint local = over->mapFrom(clientArea, at);
+        QWheelEvent wheel(local, over->mapToGlobal(local), QPoint(), delta, Qt::NoButton, keys,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+        settle();
+    }
 
     // The mouse as the window system reports it, so that the toolkit routes each event
     // (the press grabs the pointer, a second click becomes a double-click). Points are
@@ -397,15 +411,8 @@ private slots:
         f.standardSheet();
         f.sheet->Picture1.setWidth(20000); // wider than the window's 12000
         QCOMPARE(f.sheetPlace(), QPointF(0, 120));
-        // The widget under a point of the window's client area gets the turn.
         auto turn = [&f](QPoint at, QPoint delta, Qt::KeyboardModifiers keys = {}) {
-            QWidget* over = f.clientArea->childAt(at);
-            over = over ? over : f.clientArea;
-            const QPoint local = over->mapFrom(f.clientArea, at);
-            QWheelEvent wheel(local, over->mapToGlobal(local), QPoint(), delta, Qt::NoButton, keys,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(over, &wheel);
-            f.settle();
+            f.turn(at, delta, keys);
         };
         const QPoint overTile(60, 120);
         QCOMPARE(f.clientArea->childAt(overTile), f.canvas);
@@ -427,6 +434,46 @@ private slots:
         // Up to the top edge and no further.
         turn(QPoint(790, 490), QPoint(0, 12000));
         QCOMPARE(f.sheetPlace(), QPointF(-450, 0));
+    }
+
+    // Tiles keep their pictures compressed: the canvas has the workers decode the tiles
+    // it shows, and a tile whose decoded picture was dropped meanwhile is decoded again
+    // when the sheet scrolls back to it.
+    void compactTilesComeBackWhenScrolledTo()
+    {
+        Fixture f;
+        PictureStore& store = f.app->pictureStore();
+        const qint64 tileBytes = 320 * 240 * 4;
+        // Three decoded tiles: the window shows two, the third is decoded ahead.
+        store.setTileBytes(3 * tileBytes);
+        const int count = 12;
+        f.sheet->Picture1.setHeight(count * 250 * 15 + 150);
+        std::vector<Picture> pictures;
+        for (int k = 1; k <= count; ++k) {
+            QImage image(320, 240, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(k * 29, 200, 220));
+            pictures.push_back(
+                Picture::fromFile(image, QSize(3200, 2400), QStringLiteral("/photos/%1.jpg").arg(k))
+                    .compacted());
+            QVERIFY(!pictures.back().compact().isNull());
+            ImageElement& element = f.sheet->createTile(k);
+            element.setPicture(pictures.back());
+            element.setGeometry(210, 150 + (k - 1) * 250 * 15, 4800, 3600);
+            element.setVisible(true);
+        }
+        f.settle();
+        QTRY_VERIFY(store.holdsTile(pictures.front()));
+        QTRY_COMPARE(store.pendingTiles(), 0);
+
+        const QPoint overSheet(700, 250);
+        f.turn(overSheet, QPoint(0, -60000)); // to the bottom
+        QTRY_VERIFY(store.holdsTile(pictures.back()));
+        QTRY_COMPARE(store.pendingTiles(), 0);
+        QVERIFY(!store.holdsTile(pictures.front()));
+        QVERIFY(store.heldTileBytes() <= 3 * tileBytes);
+
+        f.turn(overSheet, QPoint(0, 60000)); // back to the top
+        QTRY_VERIFY(store.holdsTile(pictures.front()));
     }
 
     void tileMouseEventsAreRelativeToTheTileAndGoToThePressedTile()

@@ -67,8 +67,14 @@ public:
           fromFile(fromFile), render(std::move(render)), serial(nextSerial())
     {
     }
+    PictureData(CompactImage compact, QSize naturalSize, QString source)
+        : compact(std::move(compact)), naturalSize(naturalSize), source(std::move(source)),
+          fromFile(true), serial(nextSerial())
+    {
+    }
 
-    const QImage image;
+    const QImage image; // null when the picture keeps it compressed
+    const CompactImage compact;
     const QSize naturalSize;
     const QString source;
     const bool fromFile;
@@ -99,6 +105,13 @@ Picture Picture::fromFile(const QImage& image, QSize naturalSize, const QString&
                                                        true, Renderer()));
 }
 
+Picture Picture::fromCompact(const CompactImage& image, QSize naturalSize, const QString& source)
+{
+    if (image.isNull() || naturalSize.isEmpty())
+        return Picture();
+    return Picture(std::make_shared<const PictureData>(image, naturalSize, source));
+}
+
 Picture Picture::fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
                               Renderer render)
 {
@@ -124,15 +137,47 @@ double Picture::aspectRatio() const
     return size.width() > 0 ? double(size.height()) / size.width() : 0.0;
 }
 
-const QImage& Picture::image() const
+QImage Picture::image() const
 {
-    static const QImage none;
-    return data_ ? data_->image : none;
+    if (!data_)
+        return QImage();
+    return data_->compact.isNull() ? data_->image : data_->compact.decode();
+}
+
+QSize Picture::imageSize() const
+{
+    if (!data_)
+        return QSize();
+    return data_->compact.isNull() ? data_->image.size() : data_->compact.size();
+}
+
+Picture Picture::compacted() const
+{
+    // A picture whole at its natural size is what exports take as it is: it keeps
+    // its pixels exactly.
+    if (!data_ || !data_->fromFile || !data_->compact.isNull() || isFullResolution())
+        return *this;
+    CompactImage compact = CompactImage::encode(data_->image);
+    if (compact.isNull())
+        return *this; // kept as it is rather than lost
+    return Picture(
+        std::make_shared<const PictureData>(std::move(compact), data_->naturalSize, data_->source));
+}
+
+const CompactImage& Picture::compact() const
+{
+    static const CompactImage none;
+    return data_ ? data_->compact : none;
+}
+
+quint64 Picture::serial() const
+{
+    return data_ ? data_->serial : 0;
 }
 
 bool Picture::isFullResolution() const
 {
-    return data_ && covers(data_->image.size(), data_->naturalSize);
+    return data_ && covers(imageSize(), data_->naturalSize);
 }
 
 bool Picture::comesFromFile() const

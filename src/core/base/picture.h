@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/compact_image.h"
 #include "base/rendition_key.h"
 
 #include <QImage>
@@ -19,7 +20,8 @@ class PictureData;
 // A picture decoded from a file keeps only an image at the size the sheet shows it:
 // larger renditions (screen size for the viewer, full resolution for exports and the
 // clipboard) come from the picture store, so that hundreds of large photos never each
-// keep a large copy. A picture made in memory (clipboard, built-in) keeps its whole
+// keep a large copy. A tile keeps even that compressed (`compacted`): the picture store
+// decodes it for what is on screen. A picture made in memory (clipboard, built-in) keeps its whole
 // image; one too large to keep whole (the album of a long sheet) keeps a small image
 // and how to render itself at any size, which the store asks for like a file.
 class Picture
@@ -38,6 +40,9 @@ public:
     // than the natural size.
     static Picture fromFile(const QImage& image, QSize naturalSize, const QString& source);
 
+    // A picture decoded from the file `source` that keeps its image compressed as `image`.
+    static Picture fromCompact(const CompactImage& image, QSize naturalSize, const QString& source);
+
     // A picture made in memory that keeps `image` and renders larger sizes with `render`.
     static Picture fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
                                 Renderer render);
@@ -50,8 +55,19 @@ public:
     double aspectRatio() const;
 
     // The pixels the picture keeps: the whole picture when it is held in memory, else as
-    // decoded for the sheet. Null for the empty picture.
-    const QImage& image() const;
+    // decoded for the sheet. Null for the empty picture. A compact picture is decoded on
+    // every call: painters take it from the picture store, which keeps it decoded.
+    QImage image() const;
+    QSize imageSize() const;
+    // The same picture keeping its image compressed; a picture from a file only, and
+    // only one smaller than its natural size (others keep theirs as they are). Any
+    // thread.
+    Picture compacted() const;
+    // The compressed image of a compact picture; null for any other.
+    const CompactImage& compact() const;
+    // Tells this picture's pixels apart from every other picture's, for the cache of
+    // decoded compact images; never reused.
+    quint64 serial() const;
     // Whether `image()` holds the picture at its natural size.
     bool isFullResolution() const;
     // Whether larger renditions can be decoded again from the source file.

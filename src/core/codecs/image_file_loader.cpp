@@ -71,6 +71,14 @@ PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& syst
                     : loadRasterPicture(file, absolutePath, size, budget);
 }
 
+// A picture as a tile keeps it: compressed, on the thread that decoded it.
+PictureLoadResult asTile(PictureLoadResult result)
+{
+    if (auto* picture = std::get_if<Picture>(&result))
+        *picture = picture->compacted();
+    return result;
+}
+
 } // namespace
 
 ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers,
@@ -107,7 +115,7 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     const auto found = prefetches.jobs.find(key);
     if (found == prefetches.jobs.end()) {
         lock.unlock();
-        return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_);
+        return asTile(decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_));
     }
     // Taken out of the map so the result is held only by the caller from here on.
     const std::shared_ptr<Job> job = found->second;
@@ -115,7 +123,7 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     if (job->state == Job::State::Queued) {
         job->state = Job::State::Dropped; // not started: quicker to decode it here
         lock.unlock();
-        return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_);
+        return asTile(decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_));
     }
     prefetches.finished.wait(lock, [&] { return job->state == Job::State::Done; });
     return std::move(*job->result);
@@ -133,22 +141,22 @@ void ImageFileLoader::prefetch(const QStringList& paths, QSize displaySize)
         auto job = std::make_shared<Job>();
         prefetches_->jobs.emplace(key, job);
         const QByteArray systemPath = files_.systemPath(absolutePath);
-        workers_.start(
-            [prefetches = prefetches_, budget = budget_, job, absolutePath, systemPath, size] {
-                {
-                    std::lock_guard lock(prefetches->mutex);
-                    if (job->state != Job::State::Queued)
-                        return;
-                    job->state = Job::State::Running;
-                }
-                PictureLoadResult result = decodeFile(absolutePath, systemPath, size, *budget);
-                {
-                    std::lock_guard lock(prefetches->mutex);
-                    job->result = std::move(result);
-                    job->state = Job::State::Done;
-                }
-                prefetches->finished.notify_all();
-            });
+        workers_.start([prefetches = prefetches_, budget = budget_, job, absolutePath, systemPath,
+                        size] {
+            {
+                std::lock_guard lock(prefetches->mutex);
+                if (job->state != Job::State::Queued)
+                    return;
+                job->state = Job::State::Running;
+            }
+            PictureLoadResult result = asTile(decodeFile(absolutePath, systemPath, size, *budget));
+            {
+                std::lock_guard lock(prefetches->mutex);
+                job->result = std::move(result);
+                job->state = Job::State::Done;
+            }
+            prefetches->finished.notify_all();
+        });
     }
 }
 

@@ -82,7 +82,9 @@ public:
     virtual ~PictureLoader() = default;
 
     // On the user-interface thread: relative paths are taken against the program's
-    // working directory, and a prefetched result is taken when there is one.
+    // working directory, and a prefetched result is taken when there is one. The
+    // picture is made to be a tile: kept compressed (`Picture::compacted`), compressed
+    // on the worker that decoded it ahead.
     virtual PictureLoadResult load(const QString& path, QSize displaySize = QSize()) = 0;
 
     // From any thread: decodes the file at this absolute path afresh.

@@ -158,7 +158,10 @@ bool CollageDocument::openFile(const QString& path)
             missing.append(QDir::toNativeSeparators(photo.absolutePath));
         if (!found.isEmpty())
             photo.absolutePath = found;
-        if (!tile.picture.isNull()) {
+        if (!tile.picture.compact().isNull()) {
+            tile.picture =
+                Picture::fromCompact(tile.picture.compact(), photo.naturalSize, photo.absolutePath);
+        } else if (!tile.picture.isNull()) {
             tile.picture =
                 Picture::fromFile(tile.picture.image(), photo.naturalSize, photo.absolutePath);
             encoded[tile.picture.image().cacheKey()] = read.storedBytes[i];
@@ -267,9 +270,10 @@ CollageDocument::FileContents CollageDocument::fileContents(const QString& folde
     FileContents contents{history_.current(), origin, {}, {}};
     for (CollageTile& tile : contents.collage.tiles) {
         tile.photo = photoFileOf(tile.picture, folder);
-        if (tile.picture.isNull())
+        // A compact picture is written as the bytes it keeps.
+        if (tile.picture.isNull() || !tile.picture.compact().isNull())
             continue;
-        const QImage& image = tile.picture.image();
+        const QImage image = tile.picture.image();
         auto [entry, added] = contents.encoded.try_emplace(image.cacheKey());
         if (!added)
             continue;
@@ -350,7 +354,8 @@ void CollageDocument::encodeAhead()
         return;
     std::vector<QImage> images;
     for (const CollageTile& tile : history_.current().tiles) {
-        if (!tile.picture.isNull() && !encoded_.count(tile.picture.image().cacheKey()))
+        if (!tile.picture.isNull() && tile.picture.compact().isNull() &&
+            !encoded_.count(tile.picture.image().cacheKey()))
             images.push_back(tile.picture.image());
     }
     if (images.empty())

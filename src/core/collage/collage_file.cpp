@@ -211,9 +211,15 @@ void decodePictures(ReadCollage& read, const CollageLimits& limits)
         if (read.storedBytes[i].isEmpty())
             return;
         try {
-            tiles[i].picture =
-                Picture::fromFile(decodeStored(read.storedBytes[i], limits),
-                                  tiles[i].photo.naturalSize, tiles[i].photo.absolutePath);
+            const QImage image = decodeStored(read.storedBytes[i], limits);
+            const PhotoFile& photo = tiles[i].photo;
+            const Picture decoded = Picture::fromFile(image, photo.naturalSize, photo.absolutePath);
+            // Smaller than the photo, it is a tile's picture: kept as the bytes it came in.
+            tiles[i].picture = decoded.isFullResolution()
+                                   ? decoded
+                                   : Picture::fromCompact(CompactImage::fromEncoded(
+                                                              read.storedBytes[i], image.size()),
+                                                          photo.naturalSize, photo.absolutePath);
         } catch (const CollageFileError& error) {
             failures[i] = error.reason();
         }
@@ -237,16 +243,7 @@ template <class Entry> void checkAscending(const std::vector<Entry>& entries, co
 
 QByteArray encodeTilePicture(const QImage& image)
 {
-    // Small pictures cost no more as PNG than as JPEG, and come back exactly.
-    constexpr qint64 SmallPixels = 128 * 128;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.hasAlphaChannel() || qint64(image.width()) * image.height() <= SmallPixels)
-        image.save(&buffer, "PNG");
-    else
-        image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return CompactImage::encode(image).bytes();
 }
 
 QByteArray writeCollage(const Collage& collage, const EncodedPictureLookup& encoded,
@@ -263,7 +260,9 @@ QByteArray writeCollage(const Collage& collage, const EncodedPictureLookup& enco
         entry[key("z")] = tile.z;
         int picture = -1;
         if (!tile.picture.isNull()) {
-            QByteArray bytes = encoded(tile.picture.image());
+            // A tile keeping its picture compressed keeps it as the file stores it.
+            const CompactImage& compact = tile.picture.compact();
+            QByteArray bytes = compact.isNull() ? encoded(tile.picture.image()) : compact.bytes();
             if (!bytes.isEmpty()) {
                 picture = static_cast<int>(pictures.size());
                 pictures.push_back(std::move(bytes));

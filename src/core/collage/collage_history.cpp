@@ -108,8 +108,16 @@ bool CollageHistory::record(Collage now)
     }
     QString name = describeChange(current_, now);
     undo_.push_back({std::move(current_), version_, std::move(name)});
-    if (undo_.size() > MaxSteps)
-        undo_.erase(undo_.begin());
+    size_t elements = 0;
+    for (const Step& step : undo_)
+        elements += step.collage.tiles.size() + step.collage.captions.size();
+    size_t dropped = 0;
+    while (undo_.size() - dropped > 1 &&
+           (undo_.size() - dropped > MaxSteps || elements > maxElements_)) {
+        const Collage& oldest = undo_[dropped++].collage;
+        elements -= oldest.tiles.size() + oldest.captions.size();
+    }
+    undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(dropped));
     redo_.clear();
     current_ = std::move(now);
     version_ = nextVersion_++;

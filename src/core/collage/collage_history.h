@@ -21,6 +21,12 @@ class CollageHistory
 public:
     // Old steps go beyond this many: a bound on what the snapshots' texts hold.
     static constexpr size_t MaxSteps = 200;
+    // And beyond this many tiles and captions in all the steps kept (about 150 MB): a
+    // long sheet keeps fewer steps (one of 32,767 tiles about fifteen), so that its undo
+    // never costs more than its pictures.
+    static constexpr size_t MaxElements = 1'000'000;
+
+    explicit CollageHistory(size_t maxElements = MaxElements) : maxElements_(maxElements) {}
 
     // A fresh history at `collage` (opening, start-up); it counts as saved when `saved`.
     void reset(Collage collage, bool saved = true);
@@ -53,6 +59,7 @@ private:
         QString name;
     };
 
+    size_t maxElements_;
     Collage current_;
     uint64_t version_ = 0;
     uint64_t nextVersion_ = 1;

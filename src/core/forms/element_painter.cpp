@@ -15,6 +15,10 @@
 namespace tavro {
 namespace {
 
+// Where a tile's picture will be once the workers have decoded it: a plain grey that
+// sits quietly on light and dark sheets alike.
+constexpr QColor TilePlaceholder(0xc8, 0xc8, 0xc8);
+
 // How many of the device's pixels one of the painter's takes: the screen's scaling for
 // a view (or the device pixel ratio of an image drawn into), times any scaling the
 // painter applies. A capture into a plain image gives 1, so it keeps its pixel size.
@@ -28,7 +32,7 @@ double devicePixelsPerPixel(const QPainter& painter)
 // The best image held now to draw `picture` over `shown` (the painter's pixels), asked
 // for at the device's pixels, so that on a scaled screen it is drawn one to one.
 void drawPicture(QPainter& painter, PictureStore& store, const Picture& picture,
-                 const QRectF& shown, ScreenPixels screenPixels)
+                 const QRectF& shown, ScreenPixels screenPixels, TileDecode decode)
 {
     const QSize logical(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
     QSize wanted = devicePixels(logical, devicePixelsPerPixel(painter));
@@ -36,9 +40,12 @@ void drawPicture(QPainter& painter, PictureStore& store, const Picture& picture,
         !store.isReady(picture, wanted) && store.isReady(picture, logical))
         wanted = logical;
     // The best image held now; a sharper one is asked for and repainted on arrival.
-    const QImage pixels = store.drawable(picture, wanted);
-    if (pixels.isNull())
+    const QImage pixels = store.drawable(picture, wanted, decode);
+    if (pixels.isNull()) {
+        if (!picture.compact().isNull())
+            painter.fillRect(shown, TilePlaceholder);
         return;
+    }
     painter.save();
     // An image at the window's pixels (a built-in one, or one still waiting for its
     // sharper rendition) is doubled as the screen doubles everything, pixel by pixel.
@@ -96,7 +103,7 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& pixelRect, 
 }
 
 void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
-                       ScreenPixels screenPixels)
+                       ScreenPixels screenPixels, TileDecode decode)
 {
     if (pixelRect.isEmpty())
         return;
@@ -107,7 +114,7 @@ void paintImageElement(QPainter& painter, const ImageElement& image, const QRect
         // Without stretch the picture keeps its natural size whatever the box is.
         const QSizeF shown = image.stretch() ? pixelRect.size() : QSizeF(picture.naturalSize());
         drawPicture(painter, image.form().host().pictureStore(), picture,
-                    QRectF(pixelRect.topLeft(), shown), screenPixels);
+                    QRectF(pixelRect.topLeft(), shown), screenPixels, decode);
     }
     if (image.hasBorder())
         paintFrame(painter, pixelRect, Qt::black);
@@ -120,7 +127,8 @@ void paintPictureBoxPicture(QPainter& painter, const PictureBox& box)
     if (picture.isNull())
         return;
     drawPicture(painter, box.form().host().pictureStore(), picture,
-                QRectF(QPointF(0, 0), QSizeF(picture.naturalSize())), ScreenPixels::Asked);
+                QRectF(QPointF(0, 0), QSizeF(picture.naturalSize())), ScreenPixels::Asked,
+                TileDecode::Later);
 }
 
 } // namespace tavro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/tile_decode.h"
+
 #include <QRectF>
 
 class QColor;
@@ -39,8 +41,11 @@ enum class ScreenPixels
 // a thin frame when bordered. Draws the best image the picture store holds now and
 // never decodes: a sharper rendition is asked for, and the views repaint when it comes.
 // On a scaled screen it is asked for at the device's pixels and drawn one to one.
+// A tile's own picture is decoded as `decode` says; on screen a tile still on its way
+// shows a plain placeholder.
 void paintImageElement(QPainter& painter, const ImageElement& image, const QRectF& pixelRect,
-                       ScreenPixels screenPixels = ScreenPixels::Asked);
+                       ScreenPixels screenPixels = ScreenPixels::Asked,
+                       TileDecode decode = TileDecode::Later);
 
 // A picture box's own picture at its natural pixel size from the box's corner.
 void paintPictureBoxPicture(QPainter& painter, const PictureBox& box);

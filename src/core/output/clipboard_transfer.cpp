@@ -117,7 +117,7 @@ void copyShownSheet(Application& app)
     {
         QPainter painter(&shown);
         const QRectF visible(QPointF(-sheet.Picture1.left(), -sheet.Picture1.top()), client);
-        renderSheet(painter, sheet, visible, scale);
+        renderSheet(painter, sheet, visible, scale, TileDecode::Now);
     }
     Clipboard& clipboard = app.services().clipboard;
     clipboard.clear();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <thread>
 
 namespace tavro {
 namespace {
@@ -22,7 +23,26 @@ bool serves(QSize size, QSize needed)
     return size.width() >= needed.width() - 1 && size.height() >= needed.height() - 1;
 }
 
+// A tile's decoded picture as the cache keeps it: in the screen's own layout (32 bits a
+// pixel), so that painting it is a plain copy rather than a conversion on every paint.
+QImage decodedTile(const Picture& picture)
+{
+    const QImage image = picture.image();
+    return image.format() == QImage::Format_RGB888 ? image.convertToFormat(QImage::Format_RGB32)
+                                                   : image;
+}
+
 } // namespace
+
+// A tile picture's decode on its way. It may run twice when it was wanted on screen
+// after it was asked for ahead; only the first run decodes.
+struct PictureStore::TileJob
+{
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> done{false};
+    bool wanted = false; // the interface thread's
+    QImage image;
+};
 
 // One decode on its way, with everyone waiting for it.
 struct PictureStore::Pending
@@ -51,7 +71,7 @@ struct PictureStore::Pending
 PictureStore::PictureStore(PictureLoader& loader, BackgroundWork& background,
                            const FileSystem& files, const ScreenMetrics& screen, Limits limits)
     : loader_(loader), background_(background), files_(files), screen_(screen), limits_(limits),
-      self_(std::make_shared<PictureStore*>(this))
+      tiles_(limits.tileBytes), self_(std::make_shared<PictureStore*>(this))
 {
 }
 
@@ -136,16 +156,118 @@ bool PictureStore::ofNeededKind(QSize size, QSize needed) const
     return isLarge(needed) || !isLarge(size);
 }
 
-QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
+QImage PictureStore::ownImage(const Picture& picture, TileDecode decode)
 {
-    const QImage& own = picture.image();
+    if (picture.compact().isNull())
+        return picture.image();
+    const quint64 serial = picture.serial();
+    QImage image = tiles_.find(serial);
+    if (!image.isNull())
+        return image;
+    if (decode == TileDecode::Later) {
+        decodeTile(picture, RenditionPriority::Now);
+        return image;
+    }
+    image = decodedTile(picture);
+    tiles_.keep(serial, image);
+    return image;
+}
+
+void PictureStore::decodeTile(const Picture& picture, RenditionPriority priority)
+{
+    const quint64 serial = picture.serial();
+    if (picture.compact().isNull() || tiles_.holds(serial))
+        return;
+    const bool wanted = priority == RenditionPriority::Now;
+    if (const auto found = decodingTiles_.find(serial); found != decodingTiles_.end()) {
+        // Decoded ahead and now wanted on screen: asked again sooner, whichever run
+        // starts first decodes.
+        if (wanted && !found->second->wanted) {
+            found->second->wanted = true;
+            startTileJob(picture, found->second, priority);
+        }
+        return;
+    }
+    auto job = std::make_shared<TileJob>();
+    job->wanted = wanted;
+    decodingTiles_.emplace(serial, job);
+    startTileJob(picture, job, priority);
+}
+
+void PictureStore::startTileJob(const Picture& picture, const std::shared_ptr<TileJob>& job,
+                                RenditionPriority priority)
+{
+    background_.run(
+        static_cast<int>(priority),
+        [picture, job] {
+            if (job->claimed.exchange(true))
+                return;
+            job->image = decodedTile(picture);
+            job->done = true;
+        },
+        [self = std::weak_ptr<PictureStore*>(self_), picture, job] {
+            const auto store = self.lock();
+            if (!store || !job->done)
+                return;
+            PictureStore& owner = **store;
+            const auto found = owner.decodingTiles_.find(picture.serial());
+            if (found == owner.decodingTiles_.end() || found->second != job)
+                return;
+            owner.decodingTiles_.erase(found);
+            // Bytes that do not decode draw nothing, as if the tile had no picture.
+            if (job->image.isNull())
+                return;
+            owner.tiles_.keep(picture.serial(), job->image,
+                              job->wanted ? TileCache::Use::Recently : TileCache::Use::Ahead);
+            if (job->wanted && owner.arrival_)
+                owner.arrival_(picture.renditionKey());
+        });
+}
+
+void PictureStore::prepareTile(const Picture& picture)
+{
+    decodeTile(picture, RenditionPriority::Prefetch);
+}
+
+void PictureStore::decodeTilesNow(const std::vector<Picture>& pictures)
+{
+    std::vector<const Picture*> missing;
+    for (const Picture& picture : pictures) {
+        if (!picture.compact().isNull() && !tiles_.holds(picture.serial()))
+            missing.push_back(&picture);
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < missing.size(); i = next++)
+            tiles_.keep(missing[i]->serial(), decodedTile(*missing[i]));
+    };
+    // A tile decodes in a millisecond or two: threads only for more than a few.
+    constexpr size_t TilesAThread = 4;
+    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 4,
+                                             (missing.size() + TilesAThread - 1) / TilesAThread});
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+bool PictureStore::holdsTile(const Picture& picture) const
+{
+    return picture.compact().isNull() || tiles_.holds(picture.serial());
+}
+
+QImage PictureStore::drawable(const Picture& picture, QSize drawnSize, TileDecode decode)
+{
     if (!needsRenditions(picture))
-        return own;
+        return ownImage(picture, decode);
     const QSize needed = neededSize(picture, drawnSize);
-    if (serves(own.size(), needed))
-        return own;
+    const QSize own = picture.imageSize();
+    if (serves(own, needed))
+        return ownImage(picture, decode);
     const RenditionKey key = picture.renditionKey();
-    QImage best = own;
+    QImage best;
     {
         std::lock_guard lock(mutex_);
         if (Entry* held = takeServing(key, needed)) {
@@ -153,15 +275,18 @@ QImage PictureStore::drawable(const Picture& picture, QSize drawnSize)
             return held->image;
         }
         // Meanwhile the largest image there is, which the painter scales up.
+        qint64 bestPixels = qint64(own.width()) * own.height();
         for (const Entry& entry : entries_) {
-            if (entry.key == key && qint64(entry.image.width()) * entry.image.height() >
-                                        qint64(best.width()) * best.height())
+            const qint64 pixels = qint64(entry.image.width()) * entry.image.height();
+            if (entry.key == key && pixels > bestPixels) {
                 best = entry.image;
+                bestPixels = pixels;
+            }
         }
     }
     // A painter draws often: a failure is not looked into again here.
     ask(picture, drawnSize, RenditionPriority::Now, {}, Recheck::No);
-    return best;
+    return best.isNull() ? ownImage(picture, decode) : best;
 }
 
 bool PictureStore::isReady(const Picture& picture, QSize drawnSize) const
@@ -169,7 +294,7 @@ bool PictureStore::isReady(const Picture& picture, QSize drawnSize) const
     if (picture.isNull())
         return false;
     const QSize needed = neededSize(picture, drawnSize);
-    if (!needsRenditions(picture) || serves(picture.image().size(), needed))
+    if (!needsRenditions(picture) || serves(picture.imageSize(), needed))
         return true;
     std::lock_guard lock(mutex_);
     return findServing(picture.renditionKey(), needed) != entries_.end();
@@ -230,8 +355,8 @@ void PictureStore::ask(const Picture& picture, QSize drawnSize, RenditionPriorit
     const QString source = picture.source();
     const RenditionKey key = picture.renditionKey();
     const QSize needed = neededSize(picture, drawnSize);
-    if (!needsRenditions(picture) || serves(picture.image().size(), needed)) {
-        settleLater(std::move(ready), {source, picture.image(), QString(), 0});
+    if (!needsRenditions(picture) || serves(picture.imageSize(), needed)) {
+        settleLater(std::move(ready), {source, ownImage(picture, TileDecode::Now), QString(), 0});
         return;
     }
     const bool full = needed == picture.naturalSize();
@@ -397,13 +522,13 @@ std::variant<QImage, PictureLoadError> PictureStore::renditionNow(const Picture&
     if (picture.isNull())
         return PictureLoadError{source, load_error::notAPicture()};
     if (!needsRenditions(picture))
-        return picture.image();
+        return ownImage(picture, TileDecode::Now);
     const QSize needed = neededSize(picture, drawnSize);
     // A print may want more than the natural size (a metafile is played larger).
     const bool print = use == Use::Print && picture.comesFromFile() && !drawnSize.isEmpty();
     const QSize wanted = print ? drawnSize.expandedTo(needed) : needed;
-    if (covers(picture.image().size(), wanted))
-        return picture.image();
+    if (covers(picture.imageSize(), wanted))
+        return ownImage(picture, TileDecode::Now);
     const RenditionKey key = picture.renditionKey();
     const bool full = needed == picture.naturalSize();
     {

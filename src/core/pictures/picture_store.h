@@ -2,6 +2,8 @@
 
 #include "base/picture.h"
 #include "codecs/picture_loader.h"
+#include "pictures/tile_cache.h"
+#include "pictures/tile_decode.h"
 
 #include <QDateTime>
 
@@ -46,6 +48,11 @@ struct Rendition
 //
 // Pictures held whole in memory need no rendition: their own image is the whole
 // picture. Everything but `fullResolution` runs on the user-interface thread.
+//
+// A tile keeps its own image compressed: the store keeps the decoded images of those
+// drawn lately (bounded by bytes, the least recently used first) and decodes the others
+// on the workers when a painter wants them, which it then tells like an arrival.
+
 class PictureStore
 {
 public:
@@ -61,6 +68,9 @@ public:
         // Larger renditions (full resolution): the picture shown at its natural size and
         // the next one.
         int largeRenditions = 2;
+        // The decoded tile pictures: several screens of tiles (a 320 x 240 tile takes
+        // 300 KB at 32 bits a pixel), so that scrolling back finds them.
+        qint64 tileBytes = qint64(64) << 20;
     };
     using Ready = std::function<void(const Rendition&)>;
 
@@ -77,8 +87,21 @@ public:
 
     // For painters: the best image there is now to draw `picture` at `drawnSize` pixels
     // (a held rendition, else the picture's own image), asking for a better one when it
-    // falls short. Never decodes.
-    QImage drawable(const Picture& picture, QSize drawnSize);
+    // falls short. Never decodes but for a tile's own image at `TileDecode::Now`; at
+    // `Later` a tile not decoded yet draws nothing until it arrives.
+    QImage drawable(const Picture& picture, QSize drawnSize, TileDecode decode = TileDecode::Later);
+    // Decodes a tile's own image ahead on the workers, for a tile about to be shown.
+    void prepareTile(const Picture& picture);
+    // Decodes the own images of these tiles that are not held, side by side on a few
+    // threads, and keeps them: for a capture about to draw them all. Any thread.
+    void decodeTilesNow(const std::vector<Picture>& pictures);
+    // Whether the tile's own image is held decoded.
+    bool holdsTile(const Picture& picture) const;
+    qint64 heldTileBytes() const { return tiles_.bytes(); }
+    // How many bytes the decoded tiles may take from now on (the least recently drawn
+    // go at once): a smaller screen's worth, or a test's few tiles.
+    void setTileBytes(qint64 bytes) { tiles_.setLimit(bytes); }
+    int pendingTiles() const { return static_cast<int>(decodingTiles_.size()); }
 
     // Whether a rendition covering `drawnSize` (null: the natural size) can be drawn now
     // without decoding.
@@ -173,6 +196,15 @@ private:
     };
 
     static bool needsRenditions(const Picture& picture);
+    // The picture's own image, decoded from its compressed bytes when it is a tile's
+    // (then kept among the tiles; at `Later` asked of the workers, null meanwhile).
+    QImage ownImage(const Picture& picture, TileDecode decode);
+    // A tile wanted `Now` is drawn when it comes; one decoded ahead is kept quietly, and
+    // only while there is room beside the tiles drawn.
+    struct TileJob;
+    void decodeTile(const Picture& picture, RenditionPriority priority);
+    void startTileJob(const Picture& picture, const std::shared_ptr<TileJob>& job,
+                      RenditionPriority priority);
     static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
     QSize neededSize(const Picture& picture, QSize drawnSize) const;
     // Under the lock: the smallest held rendition of `key` that serves `needed` (exactly
@@ -212,6 +244,8 @@ private:
     quint64 wants_ = 0; // the times a rendition was wanted on screen so far
     bool prefetching_ = true;
     double devicePixelRatio_ = 1;
+    TileCache tiles_;
+    std::map<quint64, std::shared_ptr<TileJob>> decodingTiles_; // by picture serial
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;
 };

@@ -1,7 +1,9 @@
 #include "sheet_renderer.h"
 
 #include "forms/element_painter.h"
+#include "forms/picture_controls.h"
 #include "forms/twips_scale.h"
+#include "pictures/picture_store.h"
 #include "session/windows/sheet_window.h"
 
 #include <QPainter>
@@ -11,12 +13,12 @@ namespace tavro {
 namespace {
 
 void paintLightElement(QPainter& painter, const Control& element, const QRect& box,
-                       double dotsPerInch)
+                       double dotsPerInch, TileDecode decode)
 {
     switch (element.kind()) {
     case ControlKind::Image:
         paintImageElement(painter, static_cast<const ImageElement&>(element), box,
-                          ScreenPixels::AskedWhenOwnFallsShort);
+                          ScreenPixels::AskedWhenOwnFallsShort, decode);
         break;
     case ControlKind::Label:
         paintLabel(painter, static_cast<const Label&>(element), box, dotsPerInch);
@@ -24,6 +26,27 @@ void paintLightElement(QPainter& painter, const Control& element, const QRect& b
     default:
         break;
     }
+}
+
+// The sheet around `area` that a scroll may show next: a window's size each way.
+QRect nearArea(const SheetWindow& sheet, const QRect& area, const TwipsScale& scale)
+{
+    const QSizeF client = sheet.shownClientSize();
+    const int across = scale.pixelsX(client.width());
+    const int down = scale.pixelsY(client.height());
+    return area.adjusted(-across, -down, across, down);
+}
+
+std::vector<Picture> tilePicturesIn(const SheetWindow& sheet, const QRect& area,
+                                    const TwipsScale& scale)
+{
+    std::vector<Picture> pictures;
+    for (const Control* element : sheet.controls()) {
+        if (element->kind() == ControlKind::Image && element->isVisible() &&
+            sheet.liesOnSheet(*element) && sheetPixelRect(*element, scale).intersects(area))
+            pictures.push_back(static_cast<const ImageElement&>(*element).picture());
+    }
+    return pictures;
 }
 
 } // namespace
@@ -34,7 +57,7 @@ QRect sheetPixelRect(const Control& element, const TwipsScale& scale)
 }
 
 void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& sheetRectTwips,
-                 const TwipsScale& scale)
+                 const TwipsScale& scale, TileDecode decode)
 {
     const PictureBox& box = sheet.Picture1;
     const QRect wanted = scale.pixelRect(sheetRectTwips.x(), sheetRectTwips.y(),
@@ -54,12 +77,18 @@ void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& shee
         painter.drawImage(QPoint(0, 0), box.drawing());
 
     const double dotsPerInch = scale.dotsPerInch();
+    const QRect soon = decode == TileDecode::Later ? nearArea(sheet, area, scale) : QRect();
+    PictureStore& store = sheet.host().pictureStore();
+    if (decode == TileDecode::Now)
+        store.decodeTilesNow(tilePicturesIn(sheet, area, scale));
     for (const Control* element : sheet.controls()) {
         if (!element->isVisible() || !sheet.liesOnSheet(*element))
             continue;
         const QRect elementBox = sheetPixelRect(*element, scale);
         if (elementBox.intersects(area))
-            paintLightElement(painter, *element, elementBox, dotsPerInch);
+            paintLightElement(painter, *element, elementBox, dotsPerInch, decode);
+        else if (element->kind() == ControlKind::Image && elementBox.intersects(soon))
+            store.prepareTile(static_cast<const ImageElement&>(*element).picture());
     }
     painter.restore();
 }
@@ -73,7 +102,7 @@ QImage renderSheetImage(const SheetWindow& sheet, const QRect& pixelRect, const 
     QPainter painter(&image);
     const QRectF twips(scale.twipsAt(pixelRect.topLeft()),
                        QSizeF(pixelRect.width() * scale.x, pixelRect.height() * scale.y));
-    renderSheet(painter, sheet, twips, scale);
+    renderSheet(painter, sheet, twips, scale, TileDecode::Now);
     return image;
 }
 

@@ -18,7 +18,7 @@ bool SheetSurface::paints(const Control& control) const
 void SheetSurface::paint(QPainter& painter, const QRectF& surfaceRect,
                          const TwipsScale& scale) const
 {
-    renderSheet(painter, sheet_, surfaceRect, scale);
+    renderSheet(painter, sheet_, surfaceRect, scale, TileDecode::Later);
 }
 
 Control& SheetSurface::elementAt(QPoint surfacePixel, const TwipsScale& scale) const

@@ -66,7 +66,10 @@ void ImageElementWidget::paintEvent(QPaintEvent*)
     if (!image)
         return;
     QPainter painter(this);
-    paintImageElement(painter, *image, QRectF(rect()));
+    // One picture alone (the viewer's, the placement preview): its tile-size copy is
+    // decoded here at once, a millisecond, so that it stands in, enlarged, from the
+    // first paint until the sharper rendition arrives.
+    paintImageElement(painter, *image, QRectF(rect()), ScreenPixels::Asked, TileDecode::Now);
 }
 
 PictureBoxWidget::PictureBoxWidget(ViewContext& context, Control& control, QWidget* parent)

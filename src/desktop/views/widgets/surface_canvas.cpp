@@ -5,6 +5,7 @@
 #include "forms/controls.h"
 #include "forms/gesture_composer.h"
 #include "forms/painted_surface.h"
+#include "forms/picture_controls.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -130,9 +131,28 @@ Control* SurfaceCanvas::focusedControl(const QWidget* focus) const
     return box ? box : binding().control();
 }
 
-void SurfaceCanvas::pictureArrived(const RenditionKey&)
+void SurfaceCanvas::pictureArrived(const RenditionKey& key)
 {
-    update(); // elements showing it may lie anywhere on the surface
+    const PaintedSurface* surface = this->surface();
+    Form* form = binding().context().form();
+    if (!surface || !form)
+        return;
+    const Control& box = surface->surfaceControl();
+    if (static_cast<const PictureBox&>(box).picture().renditionKey() == key) {
+        update();
+        return;
+    }
+    // Only the boxes of the elements showing it: a tile arriving while the sheet scrolls
+    // repaints itself, not the whole window.
+    const TwipsScale scale = binding().context().scale();
+    for (const Control* control : form->controls()) {
+        if (control->kind() != ControlKind::Image || !control->isVisible() ||
+            !surface->paints(*control) ||
+            static_cast<const ImageElement*>(control)->picture().renditionKey() != key)
+            continue;
+        update(
+            scale.pixelRect(control->left(), control->top(), control->width(), control->height()));
+    }
 }
 
 } // namespace tavro::desktop
