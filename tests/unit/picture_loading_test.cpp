@@ -823,6 +823,24 @@ private slots:
             QVERIFY(under.loader.budget().peak() <= found->bytes.size());
     }
 
+    // Files whose decoders would be told of a far larger frame than the picture they
+    // belong to (an AV1 sequence header, a grid's canvas): refused before the decoder
+    // allocates it.
+    void heifFramesPastTheirPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("av1 sequence header") << "av1-frame-past-its-picture.avif";
+        QTest::newRow("grid canvas") << "grid-canvas-past-its-picture.heic";
+    }
+    void heifFramesPastTheirPictures()
+    {
+        QFETCH(QString, name);
+        LoaderUnderTest under;
+        const PictureLoadResult result = under.loader.load(kFixtures + name, QSize(32, 32));
+        QVERIFY(std::holds_alternative<PictureLoadError>(result));
+        QCOMPARE(std::get<PictureLoadError>(result).reason, load_error::tooLarge());
+    }
+
     // Sparse files: a header, then nothing written up to a size past the format's limit.
     void filesTooLargeToReadAreRefusedUnread_data()
     {

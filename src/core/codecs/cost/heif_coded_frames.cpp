@@ -59,12 +59,15 @@ private:
     bool overrun_ = false;
 };
 
-QSize sizeOrEmpty(quint64 width, quint64 height, const BitReader& reader)
+QSize clampedSize(quint64 width, quint64 height)
 {
     constexpr quint64 most = std::numeric_limits<int>::max();
-    if (reader.overrun())
-        return {};
     return QSize(int(std::min(width, most)), int(std::min(height, most)));
+}
+
+QSize sizeOrEmpty(quint64 width, quint64 height, const BitReader& reader)
+{
+    return reader.overrun() ? QSize() : clampedSize(width, height);
 }
 
 // An AV1 sequence header's largest frame.
@@ -224,6 +227,24 @@ QSize hevcConfigurationFrames(QByteArrayView body, int& lengthBytes)
     return largest;
 }
 
+// The canvas a derived picture declares: a grid of pictures or an overlay of them,
+// which a decoder allocates whole before it places a piece on it.
+QSize derivedCanvas(QByteArrayView data, QByteArrayView type)
+{
+    // A grid's rows and columns, or an overlay's fill colour, come before its size.
+    const qsizetype sizesAt = type == "grid" ? 4 : 10;
+    if (data.size() < sizesAt)
+        return {};
+    const bool wide = quint8(data[1]) & 1;
+    if (data.size() < sizesAt + (wide ? 8 : 4))
+        return {};
+    const char* sizes = data.data() + sizesAt;
+    const quint64 width = wide ? qFromBigEndian<quint32>(sizes) : qFromBigEndian<quint16>(sizes);
+    const quint64 height =
+        wide ? qFromBigEndian<quint32>(sizes + 4) : qFromBigEndian<quint16>(sizes + 2);
+    return clampedSize(width, height);
+}
+
 struct Box
 {
     QByteArrayView type;
@@ -377,6 +398,8 @@ QSize largestCodedFrame(QByteArrayView file)
             largest = largest.expandedTo(av1Frames(item.value()));
         else if (type == "hvc1")
             largest = largest.expandedTo(hevcFrames(item.value(), hevcLengthBytes));
+        else if (type == "grid" || type == "iovl")
+            largest = largest.expandedTo(derivedCanvas(item.value(), type));
     }
     return largest;
 }

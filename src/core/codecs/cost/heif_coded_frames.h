@@ -5,11 +5,12 @@
 
 namespace tavro {
 
-// The largest frame that the coded pictures of a HEIF or AVIF file announce to their
+// The largest frame that the pictures of a HEIF or AVIF file announce to their
 // decoders: the sizes in the HEVC sequence parameter sets and the AV1 sequence headers,
-// found in the codec configuration properties and in the data of every coded item.
-// A decoder allocates its frames by these numbers, whatever size the file's own image
-// properties declare. An empty size when the file announces none.
+// found in the codec configuration properties and in the data of every coded item, and
+// the canvases of grids and overlays. A decoder allocates its frames by these numbers,
+// whatever size the file's own image properties declare. An empty size when the file
+// announces none.
 QSize largestCodedFrame(QByteArrayView file);
 
 } // namespace tavro
