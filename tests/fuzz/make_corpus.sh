@@ -35,7 +35,7 @@ fuzz_raster)
         "$generated"/hostile/*.{jpg,bmp,gif,ico,png,tif,webp} "$generated"/small/*
     ;;
 fuzz_heif)
-    seed "$generated"/heif/*
+    seed "$generated"/heif/* "$root"/tests/data/pictures/*.{heic,avif}
     ;;
 fuzz_settings_read | fuzz_settings_round_trip)
     seed "$root"/samples/tavro01.INI "$root"/tests/scenarios/*/tavro01.INI
