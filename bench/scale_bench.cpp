@@ -10,7 +10,7 @@
 // Run with QT_QPA_PLATFORM=offscreen:configfile=FILE naming a 1920 x 1080 screen (the
 // script does).
 
-#include "services/qt_service_set.h"
+#include "desktop_run.h"
 #include "views/form_client_area.h"
 #include "views/form_view.h"
 #include "views/view_manager.h"
@@ -35,37 +35,6 @@
 using namespace tavro;
 
 namespace {
-
-struct DesktopRun
-{
-    script::ScriptedMessageBoxes messages;
-    desktop::QtServiceSet platform;
-    Services services;
-    Program app;
-    desktop::ViewManager views;
-
-    explicit DesktopRun(const QString& folder)
-        : platform(folder, folder), services(servicesOf(platform, messages)), app(services),
-          views(app)
-    {
-        platform.connectTo(views);
-        app.launch();
-        app.afterEvent();
-        settle();
-    }
-
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        views.syncNow();
-    }
-
-    template <class Done> void runUntil(Done done)
-    {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-};
 
 // Tells whether a widget painted since it was last asked.
 struct PaintWatch : QObject

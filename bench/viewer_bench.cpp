@@ -12,7 +12,7 @@
 // Run with QT_QPA_PLATFORM=offscreen:configfile=FILE naming a 1920 x 1080 screen (the
 // script does).
 
-#include "services/qt_service_set.h"
+#include "desktop_run.h"
 #include "views/form_client_area.h"
 #include "views/form_view.h"
 #include "views/view_manager.h"
@@ -62,43 +62,12 @@ bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-struct DesktopRun
+// Whether the viewer's picture can be painted at the size it is drawn.
+bool shownIsReady(DesktopRun& run)
 {
-    script::ScriptedMessageBoxes messages;
-    desktop::QtServiceSet platform;
-    Services services;
-    Program app;
-    desktop::ViewManager views;
-
-    explicit DesktopRun(const QString& folder)
-        : platform(folder, folder), services(servicesOf(platform, messages)), app(services),
-          views(app)
-    {
-        platform.connectTo(views);
-        app.launch();
-        app.afterEvent();
-        settle();
-    }
-
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        views.syncNow();
-    }
-
-    // Runs events until `done`, waiting for them in between.
-    template <class Done> void runUntil(Done done)
-    {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-
-    bool shownIsReady()
-    {
-        const Picture& shown = app.viewer().Image1.picture();
-        return app.pictureStore().isReady(shown, viewerDrawnSize(app, shown));
-    }
-};
+    const Picture& shown = run.app.viewer().Image1.picture();
+    return run.app.pictureStore().isReady(shown, viewerDrawnSize(run.app, shown));
+}
 
 struct Walk
 {
@@ -140,7 +109,7 @@ Walk walk(DesktopRun& program, bool prefetching)
     app.gestures().doubleClick(ElementHandle::of(app.sheetWindow().Imagex.at(1)));
     app.gestures().click(ElementHandle::of(app.mainWindow().Command8));
     program.settle();
-    program.runUntil([&] { return program.shownIsReady(); });
+    program.runUntil([&] { return shownIsReady(program); });
 
     ViewerWindow& viewer = app.viewer();
     desktop::FormView* view = program.views.viewOf(QStringLiteral("Form3"));
@@ -168,7 +137,7 @@ Walk walk(DesktopRun& program, bool prefetching)
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
-        program.runUntil([&] { return program.shownIsReady(); });
+        program.runUntil([&] { return shownIsReady(program); });
         result.stepMs.push_back(timer.nsecsElapsed() / 1e6);
     }
     result.shownLast = shownNumber(viewer);

@@ -1,5 +1,6 @@
 // The picture loader as placement uses it, on a file: JPEG, BMP, ICO and GIF (and
 // whatever else the bytes turn out to be), decoded at a tile's size.
+#include "input_file.h"
 #include "peak_memory.h"
 #include "qt_for_fuzzing.h"
 
@@ -8,21 +9,8 @@
 #include "services/worker_pool.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-QString inputPath()
-{
-    static QTemporaryDir folder;
-    return folder.filePath(QStringLiteral("input"));
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -32,16 +20,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QFile file(inputPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-        std::abort();
-    file.close();
-
+    const QString path = tavro::fuzz::writeInputFile(data, size);
     static tavro::LocalFileSystem files(QDir::tempPath(), QDir::tempPath());
     static tavro::WorkerPool workers;
     const tavro::fuzz::PeakMemoryCheck check;
     tavro::ImageFileLoader loader(files, workers);
-    loader.load(inputPath(), QSize(320, 240));
+    loader.load(path, QSize(320, 240));
     return 0;
 }
