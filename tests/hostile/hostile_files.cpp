@@ -222,6 +222,27 @@ QByteArray tiffDeclaring(int width, int height)
     return QByteArray("II*\0", 4) + le32(8) + directory + QByteArray(64, '\x80');
 }
 
+// A BigTIFF (eight-byte offsets, counts and entry fields) of one flat grey of 16-bit
+// samples, whose strip holds one row; every other row is declared, none is stored.
+QByteArray bigTiffOf16BitGrey(int width, int height)
+{
+    const auto le64 = [](quint64 value) {
+        return le32(quint32(value)) + le32(quint32(value >> 32));
+    };
+    const auto entry = [&](int tag, int type, quint64 value) {
+        return le16(tag) + le16(type) + le64(1) +
+               (type == 3 ? le16(int(value)) + QByteArray(6, '\0') : le64(value));
+    };
+    const quint64 rowBytes = quint64(width) * 2;
+    const quint64 data = 16 + 8 + 9 * 20 + 8;
+    const QByteArray directory =
+        le64(9) + entry(256, 16, quint64(width)) + entry(257, 16, quint64(height)) +
+        entry(258, 3, 16) + entry(259, 3, 1) + entry(262, 3, 1) + entry(273, 16, data) +
+        entry(277, 3, 1) + entry(278, 16, 1) + entry(279, 16, rowBytes) + le64(0);
+    return QByteArray("II+\0\x08\0\0\0", 8) + le64(16) + directory +
+           QByteArray(qsizetype(rowBytes), '\x80');
+}
+
 // Run-length bitmap data that ends at once: every pixel is declared, none is stored.
 QByteArray emptyRunLengthDib(int width, int height)
 {
@@ -320,6 +341,9 @@ QList<HostileFile> hostileFiles()
         {"png-text-past-the-end.png",
          "a 16 x 16 PNG whose text chunk declares 512 MB, far past the end of the file",
          textRunningPastTheEnd(flatPng(16, 16, 8, 6, compressedText(1000)))},
+        {"tiff-big-16-bit-grey-6500.tif",
+         "one row of a BigTIFF of 16-bit grey declaring 42 megapixels, 8 bytes a pixel",
+         bigTiffOf16BitGrey(6500, 6500)},
         {"tiff-30000x8000.tif", "one row of a TIFF declaring 240 megapixels",
          tiffDeclaring(30000, 8000)},
         {"webp-16384x16384.webp", "a 4 x 4 WebP on a canvas of 268 megapixels",

@@ -745,7 +745,11 @@ private slots:
         QTest::newRow("png of 20000 x 10000") << "png-20000x10000.png" << load_error::tooLarge();
         QTest::newRow("png of 16-bit samples")
             << "png-16-bit-grey-6500.png" << load_error::tooLarge();
+        QTest::newRow("png whose text chunk runs past the end")
+            << "png-text-past-the-end.png" << load_error::tooLarge();
         QTest::newRow("tiff of 30000 x 8000") << "tiff-30000x8000.tif" << load_error::tooLarge();
+        QTest::newRow("bigtiff of 16-bit samples")
+            << "tiff-big-16-bit-grey-6500.tif" << load_error::tooLarge();
         QTest::newRow("webp canvas of 16384 x 16384")
             << "webp-16384x16384.webp" << load_error::tooLarge();
         QTest::newRow("jpeg of 17 MB of comments")

@@ -19,11 +19,13 @@ quint32 littleEndian24(const char* at)
     return quint32(quint8(at[0])) | quint32(quint8(at[1])) << 8 | quint32(quint8(at[2])) << 16;
 }
 
-// A TIFF's numbers in the byte order its first two bytes name.
+// A TIFF's numbers in the byte order its first two bytes name; a BigTIFF's offsets,
+// counts and entries are twice as wide.
 struct TiffReader
 {
     QByteArrayView bytes;
     bool bigEndian = false;
+    bool big = false; // BigTIFF
 
     bool holds(qint64 at, qint64 length) const
     {
@@ -39,10 +41,34 @@ struct TiffReader
         return bigEndian ? qFromBigEndian<quint32>(bytes.data() + at)
                          : qFromLittleEndian<quint32>(bytes.data() + at);
     }
-    // An entry's first value, short or long, held in the entry itself.
-    quint32 value(qint64 entry) const
+    // An offset or a count: as wide as the file's kind makes it, past any file's size
+    // when it would not fit a signed number.
+    qint64 wide(qint64 at) const
     {
-        return u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8);
+        if (!big)
+            return u32(at);
+        const quint64 value = bigEndian ? qFromBigEndian<quint64>(bytes.data() + at)
+                                        : qFromLittleEndian<quint64>(bytes.data() + at);
+        return qint64(std::min<quint64>(value, std::numeric_limits<qint64>::max()));
+    }
+    int countBytes() const { return big ? 8 : 2; }
+    int entryBytes() const { return big ? 20 : 12; }
+    int fieldBytes() const { return big ? 8 : 4; }
+    qint64 entryCount(qint64 at) const { return big ? wide(at) : u16(at); }
+    qint64 countOf(qint64 entry) const { return wide(entry + 4); }
+    qint64 fieldOf(qint64 entry) const { return entry + 4 + fieldBytes(); }
+    // An entry's first value, short, long or (in a BigTIFF) eight bytes long, held in
+    // the entry itself.
+    quint64 value(qint64 entry) const
+    {
+        switch (u16(entry + 2)) {
+        case 3:
+            return u16(fieldOf(entry));
+        case 16:
+            return big ? quint64(wide(fieldOf(entry))) : u32(fieldOf(entry));
+        default:
+            return u32(fieldOf(entry));
+        }
     }
 };
 
@@ -90,17 +116,19 @@ namespace {
 std::optional<std::pair<TiffDirectory, qint64>> readTiffDirectory(const TiffReader& tiff,
                                                                   qint64 directory)
 {
-    if (!tiff.holds(directory, 2))
+    if (!tiff.holds(directory, tiff.countBytes()))
         return std::nullopt;
-    const int entries = tiff.u16(directory);
-    if (!tiff.holds(directory + 2, qint64(entries) * 12))
+    const qint64 entries = tiff.entryCount(directory);
+    const qint64 first = directory + tiff.countBytes();
+    if (entries > tiff.bytes.size() / tiff.entryBytes() ||
+        !tiff.holds(first, entries * tiff.entryBytes()))
         return std::nullopt;
-    quint32 width = 0;
-    quint32 height = 0;
+    quint64 width = 0;
+    quint64 height = 0;
     quint32 bitsPerSample = 1;
-    quint32 subfileType = 0;
-    for (int index = 0; index < entries; ++index) {
-        const qint64 entry = directory + 2 + qint64(index) * 12;
+    quint64 subfileType = 0;
+    for (qint64 index = 0; index < entries; ++index) {
+        const qint64 entry = first + index * tiff.entryBytes();
         switch (tiff.u16(entry)) {
         case 254:
             subfileType = tiff.value(entry);
@@ -112,8 +140,11 @@ std::optional<std::pair<TiffDirectory, qint64>> readTiffDirectory(const TiffRead
             height = tiff.value(entry);
             break;
         case 258: {
-            // More than two samples keep their bits elsewhere; a photo's are alike.
-            const qint64 at = tiff.u32(entry + 4) <= 2 ? entry + 8 : tiff.u32(entry + 8);
+            // Samples that do not fit the entry keep their bits elsewhere; a photo's are
+            // alike.
+            const qint64 at = tiff.countOf(entry) * 2 <= tiff.fieldBytes()
+                                  ? tiff.fieldOf(entry)
+                                  : tiff.wide(tiff.fieldOf(entry));
             bitsPerSample = tiff.holds(at, 2) ? tiff.u16(at) : 8;
             break;
         }
@@ -125,8 +156,8 @@ std::optional<std::pair<TiffDirectory, qint64>> readTiffDirectory(const TiffRead
     page.picture.size = QSize(clampedSide(width), clampedSide(height));
     page.picture.bytesPerPixel = bitsPerSample > 8 ? 8 : 4;
     page.reduced = subfileType & 1;
-    const qint64 next = directory + 2 + qint64(entries) * 12;
-    return std::pair{page, tiff.holds(next, 4) ? qint64(tiff.u32(next)) : 0};
+    const qint64 next = first + entries * tiff.entryBytes();
+    return std::pair{page, tiff.holds(next, tiff.fieldBytes()) ? tiff.wide(next) : 0};
 }
 
 std::optional<TiffReader> tiffReader(QByteArrayView bytes)
@@ -134,7 +165,10 @@ std::optional<TiffReader> tiffReader(QByteArrayView bytes)
     if (bytes.size() < 8)
         return std::nullopt;
     TiffReader tiff{bytes, bytes.first(2) == QByteArrayView("MM")};
-    if ((!tiff.bigEndian && bytes.first(2) != QByteArrayView("II")) || tiff.u16(2) != 42)
+    if (!tiff.bigEndian && bytes.first(2) != QByteArrayView("II"))
+        return std::nullopt;
+    tiff.big = tiff.u16(2) == 43;
+    if (tiff.big ? bytes.size() < 16 || tiff.u16(4) != 8 : tiff.u16(2) != 42)
         return std::nullopt;
     return tiff;
 }
@@ -146,7 +180,7 @@ std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
     const auto tiff = tiffReader(bytes);
     if (!tiff)
         return std::nullopt;
-    const auto first = readTiffDirectory(*tiff, tiff->u32(4));
+    const auto first = readTiffDirectory(*tiff, tiff->wide(tiff->big ? 8 : 4));
     if (!first)
         return std::nullopt;
     return first->first.picture;
@@ -156,7 +190,7 @@ std::vector<TiffDirectory> readTiffDirectories(QByteArrayView bytes, int most)
 {
     std::vector<TiffDirectory> pages;
     const auto tiff = tiffReader(bytes);
-    qint64 directory = tiff ? tiff->u32(4) : 0;
+    qint64 directory = tiff ? tiff->wide(tiff->big ? 8 : 4) : 0;
     // Directories only go forward here: a chain that turns back would never end.
     for (qint64 previous = 0; tiff && directory > previous && int(pages.size()) < most;) {
         const auto page = readTiffDirectory(*tiff, directory);
