@@ -1,5 +1,7 @@
 #include "declared_picture.h"
 
+#include "codecs/cost/tiff_reader.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -18,59 +20,6 @@ quint32 littleEndian24(const char* at)
 {
     return quint32(quint8(at[0])) | quint32(quint8(at[1])) << 8 | quint32(quint8(at[2])) << 16;
 }
-
-// A TIFF's numbers in the byte order its first two bytes name; a BigTIFF's offsets,
-// counts and entries are twice as wide.
-struct TiffReader
-{
-    QByteArrayView bytes;
-    bool bigEndian = false;
-    bool big = false; // BigTIFF
-
-    bool holds(qint64 at, qint64 length) const
-    {
-        return at >= 0 && length >= 0 && at <= bytes.size() - length;
-    }
-    quint16 u16(qint64 at) const
-    {
-        return bigEndian ? qFromBigEndian<quint16>(bytes.data() + at)
-                         : qFromLittleEndian<quint16>(bytes.data() + at);
-    }
-    quint32 u32(qint64 at) const
-    {
-        return bigEndian ? qFromBigEndian<quint32>(bytes.data() + at)
-                         : qFromLittleEndian<quint32>(bytes.data() + at);
-    }
-    // An offset or a count: as wide as the file's kind makes it, past any file's size
-    // when it would not fit a signed number.
-    qint64 wide(qint64 at) const
-    {
-        if (!big)
-            return u32(at);
-        const quint64 value = bigEndian ? qFromBigEndian<quint64>(bytes.data() + at)
-                                        : qFromLittleEndian<quint64>(bytes.data() + at);
-        return qint64(std::min<quint64>(value, std::numeric_limits<qint64>::max()));
-    }
-    int countBytes() const { return big ? 8 : 2; }
-    int entryBytes() const { return big ? 20 : 12; }
-    int fieldBytes() const { return big ? 8 : 4; }
-    qint64 entryCount(qint64 at) const { return big ? wide(at) : u16(at); }
-    qint64 countOf(qint64 entry) const { return wide(entry + 4); }
-    qint64 fieldOf(qint64 entry) const { return entry + 4 + fieldBytes(); }
-    // An entry's first value, short, long or (in a BigTIFF) eight bytes long, held in
-    // the entry itself.
-    quint64 value(qint64 entry) const
-    {
-        switch (u16(entry + 2)) {
-        case 3:
-            return u16(fieldOf(entry));
-        case 16:
-            return big ? quint64(wide(fieldOf(entry))) : u32(fieldOf(entry));
-        default:
-            return u32(fieldOf(entry));
-        }
-    }
-};
 
 } // namespace
 
@@ -160,19 +109,6 @@ std::optional<std::pair<TiffDirectory, qint64>> readTiffDirectory(const TiffRead
     return std::pair{page, tiff.holds(next, tiff.fieldBytes()) ? tiff.wide(next) : 0};
 }
 
-std::optional<TiffReader> tiffReader(QByteArrayView bytes)
-{
-    if (bytes.size() < 8)
-        return std::nullopt;
-    TiffReader tiff{bytes, bytes.first(2) == QByteArrayView("MM")};
-    if (!tiff.bigEndian && bytes.first(2) != QByteArrayView("II"))
-        return std::nullopt;
-    tiff.big = tiff.u16(2) == 43;
-    if (tiff.big ? bytes.size() < 16 || tiff.u16(4) != 8 : tiff.u16(2) != 42)
-        return std::nullopt;
-    return tiff;
-}
-
 } // namespace
 
 std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
@@ -180,7 +116,7 @@ std::optional<DeclaredPicture> readTiffHeader(QByteArrayView bytes)
     const auto tiff = tiffReader(bytes);
     if (!tiff)
         return std::nullopt;
-    const auto first = readTiffDirectory(*tiff, tiff->wide(tiff->big ? 8 : 4));
+    const auto first = readTiffDirectory(*tiff, tiff->firstDirectory());
     if (!first)
         return std::nullopt;
     return first->first.picture;
@@ -190,7 +126,7 @@ std::vector<TiffDirectory> readTiffDirectories(QByteArrayView bytes, int most)
 {
     std::vector<TiffDirectory> pages;
     const auto tiff = tiffReader(bytes);
-    qint64 directory = tiff ? tiff->wide(tiff->big ? 8 : 4) : 0;
+    qint64 directory = tiff ? tiff->firstDirectory() : 0;
     // Directories only go forward here: a chain that turns back would never end.
     for (qint64 previous = 0; tiff && directory > previous && int(pages.size()) < most;) {
         const auto page = readTiffDirectory(*tiff, directory);

@@ -1,5 +1,7 @@
 #include "exif_orientation.h"
 
+#include "codecs/cost/tiff_reader.h"
+
 #include <QtEndian>
 
 namespace tavro {
@@ -47,33 +49,22 @@ QByteArrayView webpExif(QByteArrayView webp)
 
 } // namespace
 
-int exifBlockOrientation(QByteArrayView tiff)
+int exifBlockOrientation(QByteArrayView block)
 {
-    if (tiff.size() < 8)
+    // An EXIF block is a classic TIFF's header and directory.
+    const auto tiff = tiffReader(block);
+    if (!tiff || tiff->big)
         return 1;
-    const bool big = tiff.first(2) == "MM";
-    if (!big && tiff.first(2) != "II")
+    const qint64 directory = tiff->firstDirectory();
+    if (directory < 8 || !tiff->holds(directory, tiff->countBytes()))
         return 1;
-    const auto u16 = [&](qint64 at) {
-        return big ? qFromBigEndian<quint16>(tiff.data() + at)
-                   : qFromLittleEndian<quint16>(tiff.data() + at);
-    };
-    const auto u32 = [&](qint64 at) {
-        return big ? qFromBigEndian<quint32>(tiff.data() + at)
-                   : qFromLittleEndian<quint32>(tiff.data() + at);
-    };
-    if (u16(2) != 42)
-        return 1;
-    const qint64 directory = u32(4);
-    if (directory < 8 || directory > tiff.size() - 2)
-        return 1;
-    const qint64 entries = u16(directory);
+    const qint64 entries = tiff->entryCount(directory);
     for (qint64 index = 0; index < entries; ++index) {
-        const qint64 entry = directory + 2 + index * 12;
-        if (entry > tiff.size() - 12)
+        const qint64 entry = directory + tiff->countBytes() + index * tiff->entryBytes();
+        if (!tiff->holds(entry, tiff->entryBytes()))
             break;
-        if (u16(entry) == kOrientationTag && u16(entry + 2) == 3) {
-            const int orientation = u16(entry + 8);
+        if (tiff->u16(entry) == kOrientationTag && tiff->u16(entry + 2) == 3) {
+            const int orientation = int(tiff->value(entry));
             return orientation >= 1 && orientation <= 8 ? orientation : 1;
         }
     }
