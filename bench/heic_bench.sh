@@ -18,6 +18,7 @@ heic="$work/heic-corpus"
 "$root/scripts/build.sh" tavro >/dev/null
 
 source "$root/bench/corpus.sh"
+source "$root/bench/measuring.sh"
 
 # Made once and kept: encoding 56 photos takes minutes.
 if [[ $(ls "$heic"/*.heic 2>/dev/null | wc -l) -ne 56 ]]; then
@@ -46,10 +47,6 @@ echo "HEIC corpus: $(ls "$heic"/*.heic | wc -l) files, $(du -sh "$heic" | cut -f
     done
 } > "$work/renditions-56-heic.scn"
 
-measure() { # prints "seconds peak-kilobytes"
-    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null
-    cat "$work/time.txt"
-}
 convert_all() {
     local file
     for file in "$heic"/*.heic; do
@@ -72,11 +69,9 @@ for ((round = 1; round <= rounds; round++)); do
     echo "round $round: placement ${placement_times[-1]} s, with renditions ${rendition_times[-1]} s, heif-convert ${convert_times[-1]} s"
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 placement=$(median "${placement_times[@]}")
 renditions=$(median "${rendition_times[@]}")
 converted=$(median "${convert_times[@]}")
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo
 echo "Placing 56 HEIC photos (tavro --run):   ${placement} s, peak $(( $(median "${placement_memory[@]}") / 1024 )) MB"
 echo "Placing, then a rendition of each whole: ${renditions} s, peak $(( $(median "${rendition_memory[@]}") / 1024 )) MB"

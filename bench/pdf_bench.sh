@@ -19,6 +19,7 @@ corpus="$root/bench/corpus"
 "$root/scripts/build.sh" tavro >/dev/null
 
 source "$root/bench/corpus.sh"
+source "$root/bench/measuring.sh"
 
 # Places the 56 files `repeat` times; with a PDF name, writes the sheet to it on A4
 # portrait, 10 mm margins, 300 dpi.
@@ -50,12 +51,7 @@ scenario 1 "$work/pdf-56.pdf" > "$work/pdf-56.scn"
 scenario 18 > "$work/pdf-place-1008.scn"
 scenario 18 "$work/pdf-1008.pdf" > "$work/pdf-1008.scn"
 
-measure() { # prints "seconds peak-kilobytes"
-    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null
-    cat "$work/time.txt"
-}
 megabytes() { echo $(( $1 / 1024 )); }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
 size_mb() { du -m "$1" | cut -f1; }
 

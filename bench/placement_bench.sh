@@ -22,6 +22,7 @@ corpus="$root/bench/corpus"
 "$root/scripts/build.sh" >/dev/null
 
 source "$root/bench/corpus.sh"
+source "$root/bench/measuring.sh"
 
 # One scenario selects all 56 files and presses 選択決定 `repeat` times.
 scenario() {
@@ -46,10 +47,6 @@ scenario 18 > "$work/place-1008.scn"
     done
 } > "$work/slides-1008-hd.scn"
 
-measure() { # prints "seconds peak-kilobytes"
-    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null
-    cat "$work/time.txt"
-}
 
 placement_times=() placement_memory=() vips_times=() vips_memory=()
 for ((round = 1; round <= rounds; round++)); do
@@ -61,7 +58,6 @@ for ((round = 1; round <= rounds; round++)); do
     echo "round $round: placement ${placement_times[-1]} s, vipsthumbnail ${vips_times[-1]} s"
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 placement=$(median "${placement_times[@]}")
 vips=$(median "${vips_times[@]}")
 read -r _ big_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008.scn")
