@@ -1,13 +1,16 @@
 #include "desktop_program.h"
 
+#include "first_paint.h"
 #include "services/qt_service_set.h"
 #include "services/qt_translations.h"
+#include "views/form_view.h"
 #include "views/program_style.h"
 #include "views/view_manager.h"
 
 #include "app/program.h"
 #include "collage/collage_file.h"
 #include "pictures/builtin_pictures.h"
+#include "session/windows/main_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +38,9 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
 {
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
+    // Menus are drawn in the window: the system's menu bar need not be looked for, a
+    // bus round trip at the first window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().image())));
     QApplication::setStyle(createProgramStyle());
     if (!installQtTranslations())
@@ -60,7 +66,7 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
     views.onEnded = [] { QCoreApplication::exit(0); };
 
     try {
-        app.launch();
+        app.launch(Application::LaunchOrder::FirstFrameFirst);
     } catch (const std::exception& failure) {
         qCritical("tavro: start-up failed: %s", failure.what());
         return 1;
@@ -70,6 +76,9 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
     if (app.hasEnded())
         return 0;
     views.syncNow();
+    // The lists fill once the window is on screen.
+    if (FormView* main = views.viewOf(app.mainWindow()))
+        afterFirstPaint(*main, [&] { views.deliver([&] { app.finishStartUp(); }); });
     application.exec();
     return 0;
 }
