@@ -1,16 +1,14 @@
 #include "desktop_program.h"
 
-#include "first_paint.h"
+#include "launch_on_screen.h"
 #include "services/qt_service_set.h"
 #include "services/qt_translations.h"
-#include "views/form_view.h"
 #include "views/program_style.h"
 #include "views/view_manager.h"
 
 #include "app/program.h"
 #include "collage/collage_file.h"
 #include "pictures/builtin_pictures.h"
-#include "session/windows/main_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,19 +64,12 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
     views.onEnded = [] { QCoreApplication::exit(0); };
 
     try {
-        app.launch(Application::LaunchOrder::FirstFrameFirst);
+        if (!launchOnScreen(app, views))
+            return 0;
     } catch (const std::exception& failure) {
         qCritical("tavro: start-up failed: %s", failure.what());
         return 1;
     }
-    app.afterEvent();
-    // A failed start-up has shown its message and ended the program.
-    if (app.hasEnded())
-        return 0;
-    views.syncNow();
-    // The lists fill once the window is on screen.
-    if (FormView* main = views.viewOf(app.mainWindow()))
-        afterFirstPaint(*main, [&] { views.deliver([&] { app.finishStartUp(); }); });
     application.exec();
     return 0;
 }

@@ -1,12 +1,22 @@
-#include "first_paint.h"
+#include "launch_on_screen.h"
+
+#include "views/form_view.h"
+#include "views/view_manager.h"
+
+#include "session/application.h"
+#include "session/windows/main_window.h"
 
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace tavro::desktop {
 namespace {
 
+// Runs a step once, in the event-loop turn after the window first paints; nothing if the
+// window goes before it paints (the next event runs the start-up steps then).
 class FirstPaintWatch final : public QObject
 {
 public:
@@ -35,9 +45,18 @@ private:
 
 } // namespace
 
-void afterFirstPaint(QWidget& window, std::function<void()> step)
+bool launchOnScreen(Application& app, ViewManager& views)
 {
-    new FirstPaintWatch(window, std::move(step));
+    app.launch(Application::LaunchOrder::FirstFrameFirst);
+    app.afterEvent();
+    // A failed start-up has shown its message and ended the program.
+    if (app.hasEnded())
+        return false;
+    views.syncNow();
+    if (FormView* main = views.viewOf(app.mainWindow()))
+        new FirstPaintWatch(*main,
+                            [&app, &views] { views.deliver([&app] { app.finishStartUp(); }); });
+    return true;
 }
 
 } // namespace tavro::desktop
