@@ -52,10 +52,16 @@ bool launchOnScreen(Application& app, ViewManager& views)
     // A failed start-up has shown its message and ended the program.
     if (app.hasEnded())
         return false;
-    views.syncNow();
-    if (FormView* main = views.viewOf(app.mainWindow()))
-        new FirstPaintWatch(*main,
-                            [&app, &views] { views.deliver([&app] { app.finishStartUp(); }); });
+    views.syncShownNow();
+    FormView* main = views.viewOf(app.mainWindow());
+    auto rest = [&app, &views] {
+        views.deliver([&app] { app.finishStartUp(); });
+        views.syncNow();
+    };
+    if (main)
+        new FirstPaintWatch(*main, rest);
+    else
+        rest();
     return true;
 }
 

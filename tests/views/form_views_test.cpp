@@ -142,8 +142,11 @@ void FormViewsTest::theMainWindowIsDrawnBeforeItsListsAreRead()
     QVERIFY(files);
     QVERIFY(program.view("Form1")->isVisible());
     QCOMPARE(files->count(), 0);
-    // No input needed: the lists fill in the turn after the window's first frame.
+    QVERIFY(!program.view("Form2"));
+    // No input needed: the lists fill in the turn after the window's first frame, and
+    // the hidden windows get their views.
     QVERIFY(QTest::qWaitFor([&] { return files->count() > 0; }));
+    QVERIFY(program.view("Form2") && !program.view("Form2")->isVisible());
     qApp->removeEventFilter(&watch);
     QCOMPARE(files->item(0)->text(), QStringLiteral("circles.jpg"));
     QVERIFY(!watch.readAtPaint.empty());
