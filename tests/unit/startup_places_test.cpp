@@ -192,11 +192,18 @@ void StartupPlacesTest::firstFrameFirstEndsAsAWholeStartUp()
     app.finishStartUp();
     QCOMPARE(app.dump(), whole.app.dump());
 
-    // A start-up that ended on a missing settings file leaves nothing to run later.
+    // A start-up that ended on a missing settings file leaves nothing to run later, nor
+    // ran the steps left for later from within its message.
     QVERIFY(QFile::remove(work.filePath(QStringLiteral("tavro01.INI"))));
     Run ended(work.path());
+    bool readWhileShown = false;
+    ended.quiet.messages.whileShown = [&] {
+        ended.app.runEvent(
+            [&] { readWhileShown = !ended.app.mainWindow().File1.path().isEmpty(); });
+    };
     ended.app.launch(Application::LaunchOrder::FirstFrameFirst);
     QVERIFY(ended.app.hasEnded());
+    QVERIFY(!readWhileShown);
     ended.app.finishStartUp();
     QVERIFY(!ended.app.isLoaded(1));
 }

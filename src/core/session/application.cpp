@@ -53,8 +53,9 @@ void Application::afterFirstFrame(std::function<void()> step)
 
 void Application::finishStartUp()
 {
-    // A step's message box lets events run: they leave the steps after it to this loop.
-    if (finishingStartUp_)
+    // A message box lets events run: those within the start-up sequence leave the steps
+    // to `launch`'s caller, those within a step leave the later steps to this loop.
+    if (leavingStepsForLater_ || finishingStartUp_)
         return;
     struct Finishing
     {
