@@ -35,13 +35,4 @@ int SharperTiles::count() const
     return static_cast<int>(byOwnSerial_.size());
 }
 
-qint64 SharperTiles::compactBytes() const
-{
-    std::lock_guard lock(mutex_);
-    qint64 bytes = 0;
-    for (const auto& [serial, entry] : byOwnSerial_)
-        bytes += entry.sharper.compact().bytes().size();
-    return bytes;
-}
-
 } // namespace tavro

@@ -24,7 +24,6 @@ public:
     // Forgets the sharper pictures of tile pictures no longer held anywhere.
     void dropExpired();
     int count() const;
-    qint64 compactBytes() const;
 
 private:
     struct Entry
