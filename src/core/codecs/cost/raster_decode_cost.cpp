@@ -3,6 +3,7 @@
 #include "base/checked_math.h"
 #include "codecs/cost/declared_picture.h"
 #include "codecs/cost/jpeg_structure.h"
+#include "codecs/cost/png_chunks.h"
 
 #include <QtEndian>
 
@@ -85,27 +86,26 @@ QSize largestIconImage(QByteArrayView bytes)
 // hold.
 std::optional<qint64> pngBytes(QByteArrayView png)
 {
-    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(png.data() + at); };
     qint64 pixelBytes = 0;
     qint64 textBytes = 0;
     qint64 largestChunk = 0;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qint64 length = u32(at);
-        const QByteArrayView type = png.sliced(at + 4, 4);
-        if (type != "IDAT")
-            largestChunk = std::max(largestChunk, length);
-        if (length > png.size() - at - 12)
+    PngChunks chunks(png);
+    while (const auto chunk = chunks.next()) {
+        if (chunk->type != "IDAT")
+            largestChunk = std::max(largestChunk, chunk->length);
+        if (!chunk->inside)
             break;
-        if (type == "IHDR" && length >= 13) {
-            const qint64 pixels = cappedMul(u32(at + 8), u32(at + 12));
-            const int depth = quint8(png[at + 16]);
+        if (chunk->type == "IHDR" && chunk->length >= 13) {
+            const char* data = chunk->data.data();
+            const qint64 pixels =
+                cappedMul(qFromBigEndian<quint32>(data), qFromBigEndian<quint32>(data + 4));
+            const int depth = quint8(data[8]);
             pixelBytes = cappedMul(pixels, (depth == 16 ? 8 : 4) + BytesPerPixel);
-        } else if (type == "tEXt") {
-            textBytes += TextCopies * length;
-        } else if (type == "zTXt" || type == "iTXt") {
-            textBytes += TextCopies * MostInflation * length;
+        } else if (chunk->type == "tEXt") {
+            textBytes += TextCopies * chunk->length;
+        } else if (chunk->type == "zTXt" || chunk->type == "iTXt") {
+            textBytes += TextCopies * MostInflation * chunk->length;
         }
-        at += 12 + length;
     }
     if (textBytes > MaxPngTextBytes || largestChunk > MaxPngTextBytes)
         return std::nullopt;
