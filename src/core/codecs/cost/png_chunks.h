@@ -7,6 +7,9 @@
 
 namespace tavro {
 
+// The eight bytes every PNG begins with.
+inline constexpr QByteArrayView PngSignature("\x89PNG\r\n\x1a\n", 8);
+
 // One chunk of a PNG as its header declares it.
 struct PngChunk
 {

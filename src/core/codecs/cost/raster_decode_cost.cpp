@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 namespace tavro {
 namespace {
@@ -53,20 +54,36 @@ QSize jpegScaledSize(QSize stored, QSize wanted)
     return QSize(side(stored.width(), wanted.width()), side(stored.height(), wanted.height()));
 }
 
+// An image of an icon file as its directory's entry declares it.
+struct IconEntry
+{
+    qint64 length = 0;
+    qint64 at = 0; // where the image starts in the file
+};
+
+// The entries of an icon file's directory, as many as its count says and the file holds.
+std::vector<IconEntry> iconEntries(QByteArrayView bytes)
+{
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
+    const qsizetype count = bytes.size() >= 6 ? qFromLittleEndian<quint16>(bytes.data() + 4) : 0;
+    std::vector<IconEntry> entries;
+    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry)
+        entries.push_back({u32(6 + 16 * entry + 8), u32(6 + 16 * entry + 12)});
+    return entries;
+}
+
 // The largest image an icon file's entries hold, by the headers of the images
 // themselves (a PNG's or a bitmap's), not by the directory, whose sizes stop at 256.
 QSize largestIconImage(QByteArrayView bytes)
 {
     QSize largest;
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
     const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
-    const qsizetype count = bytes.size() >= 6 ? u16(4) : 0;
-    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry) {
-        const qsizetype at = u32(6 + 16 * entry + 12);
+    for (const IconEntry& entry : iconEntries(bytes)) {
+        const qsizetype at = entry.at;
         if (at < 0 || at + 24 > bytes.size())
             continue;
         QSize size;
-        if (bytes.sliced(at, 8) == QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+        if (bytes.sliced(at, 8) == PngSignature)
             size = QSize(int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + at + 16),
                                                std::numeric_limits<int>::max())),
                          int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + at + 20),
@@ -115,15 +132,11 @@ std::optional<qint64> pngBytes(QByteArrayView png)
 // Every PNG an icon holds, decoded in turn as its sizes are read.
 std::optional<qint64> iconPngsBytes(QByteArrayView bytes)
 {
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
-    const qsizetype count = bytes.size() >= 6 ? u16(4) : 0;
     qint64 total = 0;
-    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry) {
-        const qsizetype length = u32(6 + 16 * entry + 8);
-        const qsizetype at = u32(6 + 16 * entry + 12);
-        if (at < 0 || at + 8 > bytes.size() ||
-            bytes.sliced(at, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+    for (const IconEntry& entry : iconEntries(bytes)) {
+        const qsizetype length = entry.length;
+        const qsizetype at = entry.at;
+        if (at < 0 || at + 8 > bytes.size() || bytes.sliced(at, 8) != PngSignature)
             continue;
         const auto png = pngBytes(bytes.sliced(at, std::min<qsizetype>(length, bytes.size() - at)));
         if (!png)
