@@ -29,14 +29,10 @@ source "$root/bench/measuring.sh"
 # One scenario selects all 56 files and presses 選択決定 `repeat` times (on a screen
 # scaled by `at`, else by the ratio).
 scenario() {
-    local repeat=$1 at=${2:-$ratio} indexes
-    indexes=$(seq -s ' ' 0 55)
+    local repeat=$1 at=${2:-$ratio}
     echo "device-pixel-ratio $at"
     echo "launch"
-    for ((i = 0; i < repeat; i++)); do
-        echo "select Form1.File1 $indexes"
-        echo "click Form1.Command7"
-    done
+    placing "$repeat"
     echo "expect Form1.maxid $((56 * repeat))"
 }
 scenario 1 > "$work/place-56.scn"
