@@ -114,5 +114,5 @@ cp "$root/samples/"* "$scratch/写真/"
 chmod 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$scratch"
+"$(dirname "$0")/lib/with_x_server.sh" 1280x1024 "$0" --inside "$scratch"
 ls "$out"

@@ -168,7 +168,7 @@ fi
 tavro=$(readlink -f "$1")
 samples=$2
 scratch=$3
-for tool in xvfb-run xwininfo xdotool import convert compare; do
+for tool in Xvfb xwininfo xdotool import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$tavro" ] || fail "no program at $tavro"
@@ -183,4 +183,5 @@ export XDG_CONFIG_HOME="$scratch/config"
 export XDG_STATE_HOME="$scratch/state" # autosaves stay in the scratch folder
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$tavro" "$(readlink -f "$scratch")"
+"$(dirname "$0")/../../scripts/lib/with_x_server.sh" 1280x1024 \
+    "$0" --inside "$tavro" "$(readlink -f "$scratch")"

@@ -49,7 +49,8 @@ export WAYLAND_DISPLAY=tavro-smoke
 cp "$(dirname "$tavro")/tavro01.INI" "$scratch/" 2>/dev/null ||
     fail "no settings file beside the program"
 cd "$scratch" || fail "no scratch folder"
-XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE \
+    "$(dirname "$0")/../../scripts/lib/with_x_server.sh" 1024x768 sh -c '
     "$1" >"$2/x.log" 2>&1 &
     pid=$!
     . "$3/scripts/lib/x11_windows.sh"
