@@ -154,16 +154,8 @@ void SurfaceCanvas::pictureArrived(const RenditionKey& key)
     const QRect shown = visibleRegion().boundingRect();
     if (shown.isEmpty())
         return;
-    const TwipsScale scale = binding().context().scale();
-    for (const Control* control : form->controls()) {
-        if (control->kind() != ControlKind::Image || !control->isVisible())
-            continue;
-        const QRect box =
-            scale.pixelRect(control->left(), control->top(), control->width(), control->height());
-        if (box.intersects(shown) && surface->paints(*control) &&
-            static_cast<const ImageElement*>(control)->picture().renditionKey() == key)
-            update(box);
-    }
+    for (const QRect& box : surface->boxesShowing(key, shown, binding().context().scale()))
+        update(box);
 }
 
 } // namespace tavro::desktop
