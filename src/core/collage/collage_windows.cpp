@@ -6,8 +6,6 @@
 #include "session/windows/sheet_window.h"
 #include "session/windows/viewer_window.h"
 
-#include <algorithm>
-
 namespace tavro {
 namespace {
 
@@ -74,8 +72,6 @@ Collage captureCollage(Application& app)
     collage.stripColour = main.Label11.backColor();
     collage.viewerColour = app.isLoaded(3) ? app.viewer().backColor() : collage.windowColour;
 
-    collage.tiles.reserve(static_cast<size_t>(std::max<int>(0, main.maxid)));
-    collage.captions.reserve(collage.tiles.capacity());
     // Stacking places among the sheet's elements, as the dump gives them.
     int place = 0;
     for (const Control* control : sheet.controls()) {
