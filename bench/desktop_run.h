@@ -9,10 +9,23 @@
 
 #include "app/program.h"
 #include "scripted_services.h"
+#include "session/windows/main_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace tavro {
+
+// The application of a desktop benchmark: its windows come and go without ending it, in
+// one style on every machine.
+class DesktopApplication : public QApplication
+{
+public:
+    DesktopApplication(int& argc, char** argv) : QApplication(argc, argv)
+    {
+        setQuitOnLastWindowClosed(false);
+        setStyle(QStringLiteral("Fusion"));
+    }
+};
 
 struct DesktopRun
 {
@@ -43,6 +56,22 @@ struct DesktopRun
     {
         while (!done())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // Selects every file of the main window's list and places them, as a click on the
+    // button does; returns once their tiles are on the sheet.
+    void placeEveryFile()
+    {
+        MainWindow& main = app.mainWindow();
+        const int files = static_cast<int>(main.File1.items().size());
+        const int placed = main.maxid + files;
+        QList<int> all;
+        for (int i = 0; i < files; ++i)
+            all.append(i);
+        main.File1.setSelected(all);
+        app.gestures().click(ElementHandle::of(main.Command7));
+        settle();
+        runUntil([&] { return main.maxid >= placed; });
     }
 };
 

@@ -34,8 +34,7 @@ echo "HEIC corpus: $(ls "$heic"/*.heic | wc -l) files, $(du -sh "$heic" | cut -f
 
 {
     echo "launch"
-    echo "select Form1.File1 $(seq -s ' ' 0 55)"
-    echo "click Form1.Command7"
+    placing 1
     echo "expect Form1.maxid 56"
     echo "expect messages.count 0"
 } > "$work/place-56-heic.scn"

@@ -7,8 +7,9 @@
 //
 //   output_bench CORPUS_DIR OUTPUT_DIR [ROUNDS]
 
+#include "driven_run.h"
 #include "peak_memory.h"
-#include "scenario_runner.h"
+#include "statistics.h"
 
 #include "output/full_resolution.h"
 #include "output/picture_saving.h"
@@ -21,45 +22,14 @@
 #include "session/windows/sheet_window.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace tavro;
 
 namespace {
-
-// The median of `rounds` runs of `step`, in milliseconds.
-double medianMs(int rounds, const std::function<void()>& step)
-{
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-QString placementScenario(int files, int repeat)
-{
-    QStringList indexes;
-    for (int i = 0; i < files; ++i)
-        indexes << QString::number(i);
-    QString text = QStringLiteral("screen 1920 1080 15 15\nlaunch\n");
-    for (int i = 0; i < repeat; ++i)
-        text +=
-            QStringLiteral("select Form1.File1 %1\nclick Form1.Command7\n").arg(indexes.join(' '));
-    return text + QStringLiteral("windowstate Form2 2\n");
-}
 
 // "(1.07 x the peer)" when the script timed the peer, else nothing.
 QString againstPeer(double ms, const char* peerVariable)
@@ -72,8 +42,7 @@ QString againstPeer(double ms, const char* peerVariable)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    OffscreenApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     if (arguments.size() < 3) {
         std::fprintf(stderr, "usage: output_bench CORPUS_DIR OUTPUT_DIR [ROUNDS]\n");
@@ -84,16 +53,11 @@ int main(int argc, char* argv[])
     const int rounds = arguments.size() > 3 ? std::max(1, arguments[3].toInt()) : 5;
     QDir().mkpath(output);
 
-    QString nothing;
-    QTextStream quiet(&nothing);
-    script::ScenarioRunner runner(quiet, corpus);
+    DrivenRun runner(corpus);
     const int files = QDir(corpus).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
-    QString error;
-    if (runner.run(placementScenario(files, 18), &error) != 0) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    Application& app = runner.application();
+    runner.timed(QStringLiteral("screen 1920 1080 15 15\nlaunch\n") + placingEveryFile(files, 18) +
+                 QStringLiteral("windowstate Form2 2\n"));
+    Application& app = runner.app();
     SheetWindow& sheet = app.sheetWindow();
     std::printf("Placed %d photos: sheet %.0f x %.0f pixels, peak %ld MB\n",
                 int(app.mainWindow().maxid), sheet.Picture1.width() / 15,

@@ -24,14 +24,10 @@ source "$root/bench/measuring.sh"
 # Places the 56 files `repeat` times; with a PDF name, writes the sheet to it on A4
 # portrait, 10 mm margins, 300 dpi.
 scenario() {
-    local repeat=$1 pdf=${2:-} indexes
-    indexes=$(seq -s ' ' 0 55)
+    local repeat=$1 pdf=${2:-}
     echo "screen 1920 1080"
     echo "launch"
-    for ((i = 0; i < repeat; i++)); do
-        echo "select Form1.File1 $indexes"
-        echo "click Form1.Command7"
-    done
+    placing "$repeat"
     [[ -z $pdf ]] && return
     cat <<SCN
 pick-file $pdf

@@ -9,7 +9,9 @@
 #   bench/placement_bench.sh [ROUNDS]     (default 3 rounds; medians are reported)
 #   RATIO=2 bench/placement_bench.sh      the same on a screen scaled by 2: tiles and
 #                                         renditions decoded for its pixels, thumbnails
-#                                         of 640 pixels
+#                                         of 640 pixels; and 1,000 photos placed on a
+#                                         plain screen, then moved to the scaled one:
+#                                         the time and peak of decoding every tile again
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 rounds="${1:-3}"
@@ -24,16 +26,13 @@ corpus="$root/bench/corpus"
 source "$root/bench/corpus.sh"
 source "$root/bench/measuring.sh"
 
-# One scenario selects all 56 files and presses 選択決定 `repeat` times.
+# One scenario selects all 56 files and presses 選択決定 `repeat` times (on a screen
+# scaled by `at`, else by the ratio).
 scenario() {
-    local repeat=$1 indexes
-    indexes=$(seq -s ' ' 0 55)
-    echo "device-pixel-ratio $ratio"
+    local repeat=$1 at=${2:-$ratio}
+    echo "device-pixel-ratio $at"
     echo "launch"
-    for ((i = 0; i < repeat; i++)); do
-        echo "select Form1.File1 $indexes"
-        echo "click Form1.Command7"
-    done
+    placing "$repeat"
     echo "expect Form1.maxid $((56 * repeat))"
 }
 scenario 1 > "$work/place-56.scn"
@@ -46,6 +45,10 @@ scenario 18 > "$work/place-1008.scn"
         echo "rendition Form2.Imagex($k) 0 $(awk -v r="$ratio" 'BEGIN { printf "%d", 1080 * r + 0.999 }')"
     done
 } > "$work/slides-1008-hd.scn"
+# Placed on a plain screen, then the window moves to the scaled one. The driver decodes
+# the tiles again one after the other at the move (the program on its worker threads).
+scenario 18 1 > "$work/place-1008-plain.scn"
+{ cat "$work/place-1008-plain.scn"; echo "device-pixel-ratio $ratio"; } > "$work/moved-1008.scn"
 
 
 placement_times=() placement_memory=() vips_times=() vips_memory=()
@@ -73,3 +76,8 @@ echo "Ratio placement / vipsthumbnail:    $(awk -v a="$placement" -v b="$vips" '
 echo "Placing 1,008 photos, peak memory:  $(( big_memory / 1024 )) MB (target under 400 MB); ${hd_seconds} s on the 1920 x 1080 screen"
 echo "Then a screen-size rendition of each: peak $(( slide_memory / 1024 )) MB, placement alone $(( hd_memory / 1024 )) MB on the same 1920 x 1080 screen:"
 echo "                                    growth $(( (slide_memory - hd_memory) / 1024 )) MB (target within 150 MB), $(awk -v a="$slide_seconds" -v b="$hd_seconds" 'BEGIN { printf "%.0f", (a - b) * 1000 / 1008 }') ms a rendition"
+if [[ "$ratio" != 1 ]]; then
+    read -r plain_seconds plain_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/place-1008-plain.scn")
+    read -r moved_seconds moved_memory < <(cd "$corpus" && measure "$root/build/tavro" --run "$work/moved-1008.scn")
+    echo "Placing 1,008 at 1, then moved to $ratio: $(awk -v a="$moved_seconds" -v b="$plain_seconds" 'BEGIN { printf "%.1f", a - b }') s to decode every tile again (one thread), peak $(( moved_memory / 1024 )) MB (placement alone $(( plain_memory / 1024 )) MB)"
+fi

@@ -21,14 +21,13 @@
 #include "scripted_services.h"
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
+#include "statistics.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -48,21 +47,11 @@ struct PaintWatch : QObject
     }
 };
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * values.size()))];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    DesktopApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 3) {
         std::fprintf(stderr, "usage: scale_bench CORPUS_DIR PRESSES\n");
@@ -74,18 +63,10 @@ int main(int argc, char* argv[])
     Application& app = program.app;
 
     MainWindow& main = app.mainWindow();
-    const int files = static_cast<int>(main.File1.items().size());
-    QList<int> all;
-    for (int i = 0; i < files; ++i)
-        all.append(i);
     QElapsedTimer placing;
     placing.start();
-    for (int press = 1; press <= presses; ++press) {
-        main.File1.setSelected(all);
-        app.gestures().click(ElementHandle::of(main.Command7));
-        program.settle();
-        program.runUntil([&] { return main.maxid >= press * files; });
-    }
+    for (int press = 1; press <= presses; ++press)
+        program.placeEveryFile();
     program.settle();
     const double placeSeconds = placing.nsecsElapsed() / 1e9;
     std::printf("Placed %d tiles in %.1f s, peak %ld MB so far\n", int(main.maxid), placeSeconds,
@@ -125,7 +106,7 @@ int main(int argc, char* argv[])
         program.views.syncNow();
         QCoreApplication::processEvents();
         if (watch.painted)
-            frames.push_back(frame.nsecsElapsed() / 1e6);
+            frames.push_back(elapsedMs(frame));
         // The rest of a 60 Hz frame: arrivals are painted as they come, each a frame.
         while (frame.nsecsElapsed() < 16'000'000) {
             QElapsedTimer more;
@@ -133,7 +114,7 @@ int main(int argc, char* argv[])
             watch.painted = false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             if (watch.painted)
-                frames.push_back(more.nsecsElapsed() / 1e6);
+                frames.push_back(elapsedMs(more));
         }
         const double top = sheet.Picture1.top();
         unmoved = top == lastTop ? unmoved + 1 : 0;
@@ -142,7 +123,7 @@ int main(int argc, char* argv[])
     std::printf("Scrolled %.0f pixels of sheet in %.1f s: %zu frames painted, median %.1f ms, "
                 "95th percentile %.1f ms (target under 16 ms)\n",
                 -lastTop / app.services().screen.geometry().twipsPerPixelY,
-                scrolling.nsecsElapsed() / 1e9, frames.size(), percentile(frames, 0.5),
+                scrolling.nsecsElapsed() / 1e9, frames.size(), median(frames),
                 percentile(frames, 0.95));
     std::printf("Decoded tile pictures held: %lld MB; peak resident memory %ld MB\n",
                 app.pictureStore().heldTileBytes() >> 20, peakMegabytes());

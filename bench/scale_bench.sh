@@ -24,6 +24,7 @@ small="$root/bench/corpus-640"
 "$root/scripts/build.sh" >/dev/null
 cmake --build "$root/build" --target scale_bench -j2 >/dev/null
 source "$root/bench/corpus.sh"
+source "$root/bench/measuring.sh"
 
 if [[ "$parts" == all ]]; then
     if [[ $(ls "$small"/*.jpg 2>/dev/null | wc -l) -ne 56 ]]; then
@@ -39,10 +40,7 @@ if [[ "$parts" == all ]]; then
     # and is told that no more fit.
     {
         echo "launch"
-        for ((i = 0; i < 586; i++)); do
-            echo "select Form1.File1 $(seq -s ' ' 0 55)"
-            echo "click Form1.Command7"
-        done
+        placing 586
         echo "expect Form1.maxid 32767"
     } > "$work/place-32767.scn"
     /usr/bin/time -f "%e %M" -o "$work/time.txt" \

@@ -23,10 +23,10 @@
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
 #include "session/windows/viewer_window.h"
+#include "statistics.h"
 #include "viewer/stepping.h"
 #include "viewer/viewer_renditions.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +34,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -77,19 +76,6 @@ struct Walk
     int shownLast = 0;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double worst(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
 // Opens the viewer on tile 1 and clicks the picture until the last tile is shown. Before
 // each click it waits until nothing is left on its way to the store (with prefetching
 // on: until the neighbours are decoded).
@@ -124,7 +110,7 @@ Walk walk(DesktopRun& program, bool prefetching)
         settled.start();
         program.runUntil([&] { return store.pendingRequests() == 0; });
         if (step > 2)
-            result.aheadMs.push_back(settled.nsecsElapsed() / 1e6);
+            result.aheadMs.push_back(elapsedMs(settled));
         program.settle();
 
         const ImageElement& image = viewer.Image1;
@@ -138,7 +124,7 @@ Walk walk(DesktopRun& program, bool prefetching)
         timer.start();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
         program.runUntil([&] { return shownIsReady(program); });
-        result.stepMs.push_back(timer.nsecsElapsed() / 1e6);
+        result.stepMs.push_back(elapsedMs(timer));
     }
     result.shownLast = shownNumber(viewer);
     const long peak = statusMegabytes(peakReset ? "VmHWM" : "VmRSS");
@@ -167,7 +153,7 @@ std::vector<double> bareDecodes(Application& app)
         timer.start();
         reader.setScaledSize(size);
         if (!reader.read().isNull())
-            times.push_back(timer.nsecsElapsed() / 1e6);
+            times.push_back(elapsedMs(timer));
     }
     return times;
 }
@@ -182,9 +168,7 @@ void report(const char* title, const Walk& walk, double target)
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    DesktopApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: viewer_bench CORPUS_DIR\n");
@@ -196,13 +180,7 @@ int main(int argc, char* argv[])
 
     MainWindow& main = app.mainWindow();
     const int files = static_cast<int>(main.File1.items().size());
-    QList<int> all;
-    for (int i = 0; i < files; ++i)
-        all.append(i);
-    main.File1.setSelected(all);
-    app.gestures().click(ElementHandle::of(main.Command7));
-    program.settle();
-    program.runUntil([&] { return main.maxid == files; });
+    program.placeEveryFile();
     program.settle();
 
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();

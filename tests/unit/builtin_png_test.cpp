@@ -1,5 +1,6 @@
 #include "pictures/builtin_pictures.h"
 #include "pictures/builtin_png.h"
+#include "pictures/colour_chart.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -98,6 +99,14 @@ private slots:
     {
         QCOMPARE(builtInPreview().image().size(), QSize(178, 133));
         QCOMPARE(colourChartImage().size(), QSize(395, 66));
+    }
+
+    // The chart drawn afresh for a scaled screen is the built-in one at its natural
+    // size, so that what is picked is what is shown.
+    void theChartDrawnAtItsSizeIsTheBuiltInOne()
+    {
+        const QImage builtIn = colourChartImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(drawColourChart(builtIn.size()).convertToFormat(QImage::Format_RGB32), builtIn);
     }
 };
 

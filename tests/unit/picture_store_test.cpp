@@ -29,14 +29,33 @@ struct FakeLoader : PictureLoader
         decodes.append(path);
         if (failing.contains(path))
             return PictureLoadError{path, load_error::damagedPicture()};
-        QImage image(coveringSize(natural, size), QImage::Format_RGB32);
+        return made(path, coveringSize(natural, size));
+    }
+    // Files ending in .wmf are drawings, played at any size; those in `tooLargeToPlay`
+    // only up to their natural size.
+    PictureLoadResult decodeForScreen(const QString& path, QSize size) const override
+    {
+        if (!path.endsWith(u".wmf"))
+            return decode(path, size);
+        playedForScreen.append(path);
+        if (tooLargeToPlay.contains(path))
+            return PictureLoadError{path, load_error::tooLarge()};
+        return made(path, scaledToCover(natural, size));
+    }
+    Picture made(const QString& path, QSize size) const
+    {
+        QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::gray);
-        return Picture::fromFile(image, natural, path);
+        return Picture::fromFile(image, natural, path,
+                                 path.endsWith(u".wmf") ? PictureKind::Drawing
+                                                        : PictureKind::Pixels);
     }
 
     QSize natural{4000, 3000};
     QSet<QString> failing;
+    QSet<QString> tooLargeToPlay;
     mutable QStringList decodes;
+    mutable QStringList playedForScreen;
     mutable DecodeBudget budget{kDecodesInFlightBytes};
 };
 
@@ -83,6 +102,25 @@ struct Fixture
         QImage sheetImage(160, 120, QImage::Format_RGB32);
         sheetImage.fill(Qt::red);
         return Picture::fromFile(sheetImage, loader.natural, path);
+    }
+
+    // A placed metafile's picture, at its natural size.
+    Picture drawingPicture(const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("wmf");
+        return loader.made(path, loader.natural);
+    }
+
+    // The tiles' needs of `size` screen pixels each.
+    static std::vector<PictureStore::TileNeed> needs(const std::vector<Picture>& tiles, QSize size)
+    {
+        std::vector<PictureStore::TileNeed> result;
+        for (const Picture& tile : tiles)
+            result.push_back({tile, size});
+        return result;
     }
 
     QList<QSize> heldSizes() const
@@ -543,6 +581,105 @@ private slots:
         QCOMPARE(f.store.drawable(second, QSize(400, 300)).pixel(0, 0), qRgb(0, 0, 255));
         QCOMPARE(std::get<QImage>(f.store.fullResolution(second)).size(), QSize(400, 300));
         QVERIFY(f.loader.decodes.isEmpty());
+    }
+
+    // On a scaled screen a drawing is played at the screen's pixels, beyond its natural
+    // size; one too large for that is drawn at its natural size, as on a plain screen,
+    // and never taken for an undecodable file. Exports keep the natural size.
+    void aDrawingIsPlayedBeyondItsNaturalSizeWhereItCanBe()
+    {
+        Fixture f;
+        f.loader.natural = QSize(400, 300);
+        const Picture drawing = f.drawingPicture("shapes.wmf");
+        QVERIFY(drawing.isDrawing() && drawing.isFullResolution());
+        QCOMPARE(f.store.drawable(drawing, QSize(400, 300)).size(), QSize(400, 300));
+        QCOMPARE(f.store.pendingRequests(), 0);
+        QCOMPARE(f.store.drawable(drawing, QSize(800, 600)).size(), QSize(400, 300));
+        f.background.runPending();
+        QCOMPARE(f.loader.playedForScreen, QStringList{drawing.source()});
+        QCOMPARE(f.arrived, QList<RenditionKey>{drawing.renditionKey()});
+        QCOMPARE(f.store.drawable(drawing, QSize(800, 600)).size(), QSize(800, 600));
+        QCOMPARE(std::get<QImage>(f.store.fullResolution(drawing)).size(), QSize(400, 300));
+
+        const Picture large = f.drawingPicture("large.wmf");
+        f.loader.tooLargeToPlay << large.source();
+        Rendition settled;
+        settled.error = QStringLiteral("unsettled");
+        f.store.request(large, QSize(8000, 6000), RenditionPriority::Now,
+                        [&](const Rendition& rendition) { settled = rendition; });
+        f.background.runPending();
+        QVERIFY2(settled.error.isEmpty(), qPrintable(settled.error));
+        QCOMPARE(settled.image.size(), QSize(400, 300));
+        QCOMPARE(f.store.drawable(large, QSize(8000, 6000)).size(), QSize(400, 300));
+        QCOMPARE(f.store.pendingRequests(), 0); // not asked again on every paint
+        QVERIFY(!f.store.knownFailure(large, QSize(8000, 6000)));
+        QCOMPARE(f.loader.playedForScreen.count(large.source()), 1);
+    }
+
+    // Tiles decoded for a plainer screen are decoded again from their files for this one
+    // on the workers and drawn in their place; their own pictures stay as they were. A
+    // file that no longer decodes leaves its tile as it was, silently; back on the
+    // plainer screen each tile draws its own picture again, decoding nothing.
+    void tilesFallingShortOfTheScreenAreDecodedAgain()
+    {
+        Fixture f;
+        std::vector<Picture> tiles;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "damaged.jpg"})
+            tiles.push_back(f.tilePicture(QString::fromLatin1(name)).compacted());
+        f.loader.failing << tiles.back().source();
+        // The first is on screen, drawn from its own decoded picture.
+        QCOMPARE(f.store.drawable(tiles[0], QSize(160, 120), TileDecode::Now).size(),
+                 QSize(160, 120));
+
+        f.store.sharpenTiles(Fixture::needs(tiles, QSize(320, 240)));
+        QCOMPARE(f.store.pendingSharpening(), 6);
+        QVERIFY(f.loader.decodes.isEmpty()); // never on this thread
+        QVERIFY(!f.store.isReady(tiles[0], QSize(320, 240)));
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes.size(), 6);
+        QCOMPARE(f.store.pendingSharpening(), 0);
+        QCOMPARE(f.arrived.size(), 5);
+        QCOMPARE(f.store.sharperTiles().count(), 5);
+
+        // The one on screen changes at once, without another decode.
+        QCOMPARE(f.store.drawable(tiles[0], QSize(320, 240)).size(), QSize(320, 240));
+        QCOMPARE(f.store.pendingTiles(), 0);
+        QVERIFY(f.store.isReady(tiles[0], QSize(320, 240)));
+        for (size_t i = 1; i + 1 < tiles.size(); ++i)
+            QCOMPARE(f.store.drawable(tiles[i], QSize(320, 240), TileDecode::Now).size(),
+                     QSize(320, 240));
+        QVERIFY(!f.store.isReady(tiles.back(), QSize(320, 240)));
+        QCOMPARE(tiles[0].imageSize(), QSize(160, 120));
+
+        // Asked again for the same screen, nothing falls short; back on the plain one the
+        // tiles' own pictures serve again.
+        f.store.sharpenTiles(Fixture::needs(tiles, QSize(320, 240)));
+        QCOMPARE(f.store.pendingSharpening(), 1); // the damaged one, tried once more
+        f.background.runPending();
+        f.store.sharpenTiles(Fixture::needs(tiles, QSize(160, 120)));
+        QCOMPARE(f.store.pendingSharpening(), 0);
+        QCOMPARE(f.store.sharperTiles().count(), 0);
+        QCOMPARE(f.store.drawable(tiles[1], QSize(160, 120), TileDecode::Now).size(),
+                 QSize(160, 120));
+        QCOMPARE(f.loader.decodes.size(), 7);
+    }
+
+    // A later call replaces what has not started; a tile gone meanwhile is not decoded.
+    void sharpeningIsCancelledByALaterCallOrTheTileGoing()
+    {
+        Fixture f;
+        std::vector<Picture> tiles;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
+            tiles.push_back(f.tilePicture(QString::fromLatin1(name)).compacted());
+        f.store.sharpenTiles(Fixture::needs(tiles, QSize(320, 240)));
+        f.store.sharpenTiles(Fixture::needs({tiles[0], tiles[1]}, QSize(640, 480)));
+        const QString gone = tiles[1].source();
+        tiles.erase(tiles.begin() + 1);
+        f.background.runPending();
+        QCOMPARE(f.loader.decodes, QStringList{tiles[0].source()});
+        QCOMPARE(f.store.drawable(tiles[0], QSize(640, 480), TileDecode::Now).size(),
+                 QSize(640, 480));
+        QVERIFY(!f.loader.decodes.contains(gone));
     }
 
     void sourcesNoLongerShownAreDropped()

@@ -12,6 +12,7 @@
 #include "viewer/viewer_renditions.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QTest>
 
 using namespace tavro;
@@ -51,6 +52,34 @@ QRect devicePixelsOf(double left, double top, double width, double height)
                  qRound(height / 15 * Ratio));
 }
 
+// Places columns.bmp of the program's folder as a tile 24 window pixels high.
+const ImageElement& placeColumns(desktop::RunningProgram& program)
+{
+    Application& app = *program.app;
+    openFolderInLists(app, program.folder.path());
+    MainWindow& main = app.mainWindow();
+    main.Text2.setText(QStringLiteral("360")); // 24 window pixels high
+    main.File1.setSelected({int(main.File1.items().indexOf(QStringLiteral("columns.bmp")))});
+    main.Command7.userClick();
+    app.afterEvent();
+    program.settle();
+    return app.sheetWindow().Imagex.at(1);
+}
+
+// What `widget` last painted, read from its window's backing store in the screen's
+// pixels: nothing is asked to paint, so a widget that did not ask for a repaint still
+// shows its old pixels here.
+QImage painted(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QBackingStore* store = window->backingStore();
+    const auto* pixels = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (!pixels)
+        return QImage();
+    const QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return pixels->copy(QRect(shown.topLeft() * Ratio, shown.size() * Ratio));
+}
+
 } // namespace
 
 class ScaledScreenTest : public QObject
@@ -69,21 +98,9 @@ private slots:
     void aPlacedTileShowsDetailFinerThanTheWindowsPixels()
     {
         desktop::RunningProgram program;
-        Application& app = *program.app;
         const QImage source = columns(QSize(64, 48), 1);
         QVERIFY(source.save(program.folder.filePath(QStringLiteral("columns.bmp"))));
-        openFolderInLists(app, program.folder.path());
-        MainWindow& main = app.mainWindow();
-        const int index = main.File1.items().indexOf(QStringLiteral("columns.bmp"));
-        QVERIFY(index >= 0);
-        main.Text2.setText(QStringLiteral("360")); // 24 window pixels high
-        main.File1.setSelected({index});
-        main.Command7.userClick();
-        app.afterEvent();
-        program.settle();
-
-        SheetWindow& sheet = app.sheetWindow();
-        const ImageElement& tile = sheet.Imagex.at(1);
+        const ImageElement& tile = placeColumns(program);
         QCOMPARE(tile.picture().image().size(), source.size());
         QWidget* canvas = program.widget("Form2", "Picture1");
         QVERIFY(canvas);
@@ -93,6 +110,32 @@ private slots:
         QCOMPARE(box.size(), source.size());
         for (int row : {4, 24, 43})
             QCOMPARE(pixelsUnlike(shown, box.topLeft(), source, row), 0);
+    }
+
+    // Placed while the window was on a plain screen, the tile keeps a picture of its
+    // window pixels; once the window is on a screen scaled by 2 the tile is decoded again
+    // on the workers and its box repaints by itself, every column apart.
+    void aTilePlacedOnAPlainScreenIsDecodedAgainOnAScaledOne()
+    {
+        desktop::RunningProgram program;
+        Application& app = *program.app;
+        app.setDevicePixelRatio(1);
+        const QImage source = columns(QSize(64, 48), 1);
+        QVERIFY(source.save(program.folder.filePath(QStringLiteral("columns.bmp"))));
+        const ImageElement& tile = placeColumns(program);
+        QCOMPARE(tile.picture().image().size(), QSize(32, 24));
+        QWidget* canvas = program.widget("Form2", "Picture1");
+        QVERIFY(canvas);
+        QVERIFY(QTest::qWaitForWindowExposed(canvas->window()));
+        const QRect box = devicePixelsOf(tile.left(), tile.top(), tile.width(), tile.height());
+        QTRY_VERIFY(pixelsUnlike(painted(canvas), box.topLeft(), source, 24) > 20);
+
+        const Picture placed = tile.picture();
+        app.runEvent([&] { app.setDevicePixelRatio(Ratio); });
+        QTRY_COMPARE(app.pictureStore().pendingSharpening(), 0);
+        for (int row : {4, 24, 43})
+            QTRY_COMPARE(pixelsUnlike(painted(canvas), box.topLeft(), source, row), 0);
+        QVERIFY(tile.picture() == placed);
     }
 
     // The viewer asks for its picture at the screen's pixels and draws it one to one:

@@ -1,6 +1,7 @@
 // Writes the sample pictures, the built-in pictures and the picture test fixtures
 // into a Tavro source tree. Usage: samplegen <source tree root>
 #include "builtin_pictures.h"
+#include "colour_chart.h"
 #include "exif_orientation.h"
 #include "gif_writer.h"
 #include "ico_writer.h"
@@ -59,7 +60,8 @@ bool writeBuiltinPictures(const QDir& resources)
 {
     return saveAs(drawBuiltinPreview(QSize(178, 133)), resources.filePath("builtin-preview.png"),
                   "png") &&
-           saveAs(drawColourChart(QSize(395, 66)), resources.filePath("colour-chart.png"), "png");
+           saveAs(tavro::drawColourChart(QSize(395, 66)), resources.filePath("colour-chart.png"),
+                  "png");
 }
 
 // Tiny pictures for the loading tests, in the formats Qt cannot write itself.

@@ -10,6 +10,7 @@
 #include "session/windows/save_name_dialog.h"
 #include "session/windows/settings_dialog.h"
 #include "session/windows/sheet_window.h"
+#include "session/windows/tile_sharpening.h"
 #include "session/windows/title_dialog.h"
 #include "session/windows/viewer_window.h"
 #include "viewer/viewer_renditions.h"
@@ -30,7 +31,10 @@ template <class T, class Connect> std::unique_ptr<Form> made(Application& app, C
 Program::Program(Services& services) : Application(services)
 {
     links().openFolderInLists = [this](const QString& folder) { openFolderInLists(*this, folder); };
-    links().devicePixelRatioChanged = [this] { requestShownPictureAgain(*this); };
+    links().devicePixelRatioChanged = [this] {
+        requestShownPictureAgain(*this);
+        sharpenPlacedTiles(*this);
+    };
     setEventEndListener([this] { collage_.eventEnded(); });
 }
 

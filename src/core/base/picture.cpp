@@ -1,6 +1,10 @@
 #include "picture.h"
 
+#include "base/device_pixels.h"
+
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace tavro {
 
@@ -32,7 +36,7 @@ QImage compactImage(const QImage& image)
     return image.format() == format ? image : image.convertToFormat(format);
 }
 
-QSize coveringSize(QSize naturalSize, QSize displaySize)
+QSize scaledToCover(QSize naturalSize, QSize displaySize)
 {
     const qint64 naturalWidth = naturalSize.width();
     const qint64 naturalHeight = naturalSize.height();
@@ -52,9 +56,24 @@ QSize coveringSize(QSize naturalSize, QSize displaySize)
         height = wantedHeight;
         width = (naturalWidth * wantedHeight + naturalHeight - 1) / naturalHeight;
     }
-    if (width >= naturalWidth || height >= naturalHeight)
+    constexpr qint64 Largest = std::numeric_limits<int>::max();
+    return QSize(int(std::clamp<qint64>(width, 1, Largest)),
+                 int(std::clamp<qint64>(height, 1, Largest)));
+}
+
+QSize coveringSize(QSize naturalSize, QSize displaySize)
+{
+    const QSize covering = scaledToCover(naturalSize, displaySize);
+    if (covering.width() >= naturalSize.width() || covering.height() >= naturalSize.height())
         return naturalSize;
-    return QSize(int(qMax<qint64>(width, 1)), int(qMax<qint64>(height, 1)));
+    return covering;
+}
+
+QSize screenPixelsFor(const Picture& picture, QSize logical, double ratio)
+{
+    if (!picture.isDrawing())
+        return devicePixels(logical, ratio);
+    return devicePixels(coveringSize(picture.naturalSize(), logical), ratio);
 }
 
 // What copies of one Picture share; never changed once made.
@@ -62,14 +81,14 @@ class PictureData
 {
 public:
     PictureData(QImage image, QSize naturalSize, QString source, bool fromFile,
-                Picture::Renderer render)
+                Picture::Renderer render, PictureKind kind)
         : image(std::move(image)), naturalSize(naturalSize), source(std::move(source)),
-          fromFile(fromFile), render(std::move(render)), serial(nextSerial())
+          fromFile(fromFile), render(std::move(render)), kind(kind), serial(nextSerial())
     {
     }
-    PictureData(CompactImage compact, QSize naturalSize, QString source)
+    PictureData(CompactImage compact, QSize naturalSize, QString source, PictureKind kind)
         : compact(std::move(compact)), naturalSize(naturalSize), source(std::move(source)),
-          fromFile(true), serial(nextSerial())
+          fromFile(true), kind(kind), serial(nextSerial())
     {
     }
 
@@ -79,7 +98,8 @@ public:
     const QString source;
     const bool fromFile;
     const Picture::Renderer render; // empty but for pictures that render themselves
-    const quint64 serial;           // tells pictures of one source apart
+    const PictureKind kind = PictureKind::Pixels;
+    const quint64 serial; // tells pictures of one source apart
 
 private:
     static quint64 nextSerial()
@@ -94,31 +114,33 @@ Picture Picture::fromImage(const QImage& image, const QString& source)
     if (image.isNull())
         return Picture();
     return Picture(std::make_shared<const PictureData>(compactImage(image), image.size(), source,
-                                                       false, Renderer()));
+                                                       false, Renderer(), PictureKind::Pixels));
 }
 
-Picture Picture::fromFile(const QImage& image, QSize naturalSize, const QString& source)
+Picture Picture::fromFile(const QImage& image, QSize naturalSize, const QString& source,
+                          PictureKind kind)
 {
     if (image.isNull() || naturalSize.isEmpty())
         return Picture();
     return Picture(std::make_shared<const PictureData>(compactImage(image), naturalSize, source,
-                                                       true, Renderer()));
+                                                       true, Renderer(), kind));
 }
 
-Picture Picture::fromCompact(const CompactImage& image, QSize naturalSize, const QString& source)
+Picture Picture::fromCompact(const CompactImage& image, QSize naturalSize, const QString& source,
+                             PictureKind kind)
 {
     if (image.isNull() || naturalSize.isEmpty())
         return Picture();
-    return Picture(std::make_shared<const PictureData>(image, naturalSize, source));
+    return Picture(std::make_shared<const PictureData>(image, naturalSize, source, kind));
 }
 
 Picture Picture::fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
-                              Renderer render)
+                              Renderer render, PictureKind kind)
 {
     if (image.isNull() || naturalSize.isEmpty() || !render)
         return Picture();
     return Picture(std::make_shared<const PictureData>(compactImage(image), naturalSize, source,
-                                                       false, std::move(render)));
+                                                       false, std::move(render), kind));
 }
 
 QSize Picture::naturalSize() const
@@ -160,8 +182,8 @@ Picture Picture::compacted() const
     CompactImage compact = CompactImage::encode(data_->image);
     if (compact.isNull())
         return *this; // kept as it is rather than lost
-    return Picture(
-        std::make_shared<const PictureData>(std::move(compact), data_->naturalSize, data_->source));
+    return Picture(std::make_shared<const PictureData>(std::move(compact), data_->naturalSize,
+                                                       data_->source, data_->kind));
 }
 
 const CompactImage& Picture::compact() const
@@ -188,6 +210,11 @@ bool Picture::comesFromFile() const
 bool Picture::rendersItself() const
 {
     return data_ && data_->render;
+}
+
+bool Picture::isDrawing() const
+{
+    return data_ && data_->kind == PictureKind::Drawing;
 }
 
 QImage Picture::render(QSize size) const

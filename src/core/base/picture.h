@@ -14,6 +14,15 @@ namespace tavro {
 
 class PictureData;
 
+// What a picture's pixels are made from: decoded pixels, which have no detail beyond the
+// natural size, or a drawing (a metafile, a chart the program draws), which is made
+// afresh at any size and so can be made at a scaled screen's pixels beyond it.
+enum class PictureKind
+{
+    Pixels,
+    Drawing,
+};
+
 // A picture as the program's elements hold it: its natural size (the upright image's
 // size in pixels), where it came from, and the pixels it keeps. Copies share them.
 //
@@ -38,14 +47,16 @@ public:
 
     // A picture decoded from the file `source` at `image`'s size, which may be smaller
     // than the natural size.
-    static Picture fromFile(const QImage& image, QSize naturalSize, const QString& source);
+    static Picture fromFile(const QImage& image, QSize naturalSize, const QString& source,
+                            PictureKind kind = PictureKind::Pixels);
 
     // A picture decoded from the file `source` that keeps its image compressed as `image`.
-    static Picture fromCompact(const CompactImage& image, QSize naturalSize, const QString& source);
+    static Picture fromCompact(const CompactImage& image, QSize naturalSize, const QString& source,
+                               PictureKind kind = PictureKind::Pixels);
 
     // A picture made in memory that keeps `image` and renders larger sizes with `render`.
     static Picture fromRenderer(const QImage& image, QSize naturalSize, const QString& source,
-                                Renderer render);
+                                Renderer render, PictureKind kind = PictureKind::Pixels);
 
     bool isNull() const { return !data_; }
     QSize naturalSize() const;
@@ -74,6 +85,10 @@ public:
     bool comesFromFile() const;
     // Whether the picture renders itself at larger sizes.
     bool rendersItself() const;
+    // Whether it is a drawing, made afresh at any size, beyond its natural size too.
+    bool isDrawing() const;
+    // Expires once no copy of this picture is held any more; never keeps it alive.
+    std::weak_ptr<const void> lifetime() const { return data_; }
     // The picture at `size` (null: natural), for the picture store. Null when the picture
     // does not render itself or there is no memory for it.
     QImage render(QSize size) const;
@@ -93,6 +108,14 @@ private:
 // in both dimensions, never larger than `naturalSize`. A dimension of `displaySize`
 // that is not positive places no demand; a null or invalid one gives the natural size.
 QSize coveringSize(QSize naturalSize, QSize displaySize);
+// The same without the bound of the natural size: what a drawing is made at.
+QSize scaledToCover(QSize naturalSize, QSize displaySize);
+
+// The pixels to ask the picture store for to draw `picture` over `logical` pixels of a
+// window on a screen scaled by `ratio`: the screen's own pixels. A drawing is never drawn
+// larger than its natural size on a plain screen, so it is asked for at most at that
+// size times the ratio: as large as it looks, with the detail of the screen's pixels.
+QSize screenPixelsFor(const Picture& picture, QSize logical, double ratio);
 
 // Whether an image of `size` is at least `needed` in both dimensions.
 inline bool covers(QSize size, QSize needed)

@@ -49,6 +49,7 @@ QSize normalizedDisplaySize(QSize size)
 enum class Purpose
 {
     Display,
+    ScaledScreen, // a drawing beyond its natural size
     Print
 };
 
@@ -67,8 +68,11 @@ PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& syst
         return loadHeifPicture(file, absolutePath, size, budget);
     if (metafile && purpose == Purpose::Print && !size.isEmpty())
         return playMetafileAt(file, absolutePath, size, budget);
-    return metafile ? loadMetafile(file, absolutePath, size, budget)
-                    : loadRasterPicture(file, absolutePath, size, budget);
+    if (metafile)
+        return loadMetafile(file, absolutePath, size, budget,
+                            purpose == Purpose::ScaledScreen ? MetafileReach::BeyondNatural
+                                                             : MetafileReach::NaturalSize);
+    return loadRasterPicture(file, absolutePath, size, budget);
 }
 
 // A picture as a tile keeps it: compressed, on the thread that decoded it.
@@ -102,6 +106,13 @@ PictureLoadResult ImageFileLoader::decodeForPrint(const QString& absolutePath, Q
 {
     return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_,
                       Purpose::Print);
+}
+
+PictureLoadResult ImageFileLoader::decodeForScreen(const QString& absolutePath,
+                                                   QSize displaySize) const
+{
+    return decodeFile(absolutePath, files_.systemPath(absolutePath), displaySize, *budget_,
+                      Purpose::ScaledScreen);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)

@@ -25,6 +25,8 @@ public:
     PictureLoadResult load(const QString& path, QSize displaySize = QSize()) override;
     PictureLoadResult decode(const QString& absolutePath, QSize displaySize) const override;
     PictureLoadResult decodeForPrint(const QString& absolutePath, QSize size) const override;
+    PictureLoadResult decodeForScreen(const QString& absolutePath,
+                                      QSize displaySize) const override;
     void prefetch(const QStringList& paths, QSize displaySize) override;
     void cancelPrefetch() override;
     DecodeBudget* decodeBudget() const override { return budget_.get(); }

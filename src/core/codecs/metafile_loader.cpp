@@ -88,7 +88,7 @@ bool looksLikeMetafile(QByteArrayView head)
 }
 
 PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySize,
-                               DecodeBudget& budget)
+                               DecodeBudget& budget, MetafileReach reach)
 {
     const ParsedMetafile parsed = parseMetafile(file, budget);
     if (!parsed.document)
@@ -99,12 +99,17 @@ PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySi
     if (exceedsPictureLimits(naturalSize))
         return PictureLoadError{path, load_error::tooLarge()};
 
-    auto display = renderMetafile(*parsed.document, coveringSize(naturalSize, displaySize), budget);
+    const QSize size = reach == MetafileReach::BeyondNatural
+                           ? scaledToCover(naturalSize, displaySize)
+                           : coveringSize(naturalSize, displaySize);
+    if (exceedsPictureLimits(size))
+        return PictureLoadError{path, load_error::tooLarge()};
+    auto display = renderMetafile(*parsed.document, size, budget);
     if (const auto* reason = std::get_if<QString>(&display))
         return PictureLoadError{path, *reason};
     // Larger renditions are played afresh from the file rather than from a parse kept
     // per tile.
-    return Picture::fromFile(std::get<QImage>(display), naturalSize, path);
+    return Picture::fromFile(std::get<QImage>(display), naturalSize, path, PictureKind::Drawing);
 }
 
 PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size, DecodeBudget& budget)
@@ -120,7 +125,7 @@ PictureLoadResult playMetafileAt(QFile& file, const QString& path, QSize size, D
     auto played = renderMetafile(*parsed.document, size, budget, true);
     if (const auto* reason = std::get_if<QString>(&played))
         return PictureLoadError{path, *reason};
-    return Picture::fromFile(std::get<QImage>(played), naturalSize, path);
+    return Picture::fromFile(std::get<QImage>(played), naturalSize, path, PictureKind::Drawing);
 }
 
 } // namespace tavro

@@ -12,11 +12,20 @@ namespace tavro {
 // plain metafile header (memory or disk type, header of nine words, version 1 or 3).
 bool looksLikeMetafile(QByteArrayView head);
 
+// How large a metafile is played for the screen: at most its natural size (a tile's own
+// picture, which exports may take whole), or as large as the screen's pixels ask.
+enum class MetafileReach
+{
+    NaturalSize,
+    BeyondNatural,
+};
+
 // Loads the metafile open in `file` (named `path` for the picture and its messages),
 // rendered just large enough to cover `displaySize`; parsing and drawing run within
-// `budget`.
+// `budget`, the drawing within the screen's budget.
 PictureLoadResult loadMetafile(QFile& file, const QString& path, QSize displaySize,
-                               DecodeBudget& budget);
+                               DecodeBudget& budget,
+                               MetafileReach reach = MetafileReach::NaturalSize);
 
 // Plays the metafile open in `file` at exactly `size`, larger than its natural size too
 // (a print), bounded as a full-resolution picture is.

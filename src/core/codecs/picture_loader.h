@@ -97,6 +97,14 @@ public:
         return decode(absolutePath, size);
     }
 
+    // From any thread, for a scaled screen: as `decode`, except that a drawing (a
+    // metafile) is played just large enough to cover `displaySize`, beyond its natural
+    // size too, within the screen's budget.
+    virtual PictureLoadResult decodeForScreen(const QString& absolutePath, QSize displaySize) const
+    {
+        return decode(absolutePath, displaySize);
+    }
+
     // Start decoding these files ahead on worker threads; a later load() of the same
     // path and display size takes the result. Optional: the default does nothing.
     virtual void prefetch(const QStringList& paths, QSize displaySize)

@@ -6,6 +6,7 @@
 #include "session/application.h"
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
+#include "session/windows/tile_sharpening.h"
 #include "text/fonts.h"
 
 #include <QDateTime>
@@ -173,6 +174,8 @@ bool CollageDocument::openFile(const QString& path)
     // The sheet window shows what was opened, as placing tiles shows it.
     if (!read.collage.tiles.empty())
         app_.sheetWindow().show();
+    // Tiles stored for a plainer screen than this one are decoded again for it.
+    sharpenPlacedTiles(app_);
     encoded_ = std::move(encoded);
     knownPhotos_ = std::move(known);
     restoredOrigin_ = read.origin;

@@ -35,10 +35,12 @@ void drawPicture(QPainter& painter, PictureStore& store, const Picture& picture,
                  const QRectF& shown, ScreenPixels screenPixels, TileDecode decode)
 {
     const QSize logical(std::max(1, qRound(shown.width())), std::max(1, qRound(shown.height())));
-    QSize wanted = devicePixels(logical, devicePixelsPerPixel(painter));
-    if (screenPixels == ScreenPixels::AskedWhenOwnFallsShort && wanted != logical &&
-        !store.isReady(picture, wanted) && store.isReady(picture, logical))
-        wanted = logical;
+    QSize wanted = screenPixelsFor(picture, logical, devicePixelsPerPixel(painter));
+    // What a plain screen would ask for: a tile's own picture, decoded for its box.
+    const QSize plain = screenPixelsFor(picture, logical, 1);
+    if (screenPixels == ScreenPixels::AskedWhenOwnFallsShort && wanted != plain &&
+        !store.isReady(picture, wanted) && store.isReady(picture, plain))
+        wanted = plain;
     // The best image held now; a sharper one is asked for and repainted on arrival.
     const QImage pixels = store.drawable(picture, wanted, decode);
     if (pixels.isNull()) {

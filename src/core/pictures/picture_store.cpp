@@ -10,6 +10,7 @@
 #include <atomic>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -25,12 +26,20 @@ bool serves(QSize size, QSize needed)
 
 // A tile's decoded picture as the cache keeps it: in the screen's own layout (32 bits a
 // pixel), so that painting it is a plain copy rather than a conversion on every paint.
-QImage decodedTile(const Picture& picture)
+QImage inTileLayout(const QImage& image)
 {
-    const QImage image = picture.image();
     return image.format() == QImage::Format_RGB888 ? image.convertToFormat(QImage::Format_RGB32)
                                                    : image;
 }
+
+QImage decodedTile(const Picture& picture)
+{
+    return inTileLayout(picture.image());
+}
+
+// Sharper tile pictures decoded at once: enough to keep a few workers busy, few enough
+// that what the screen waits for is never queued behind a sheet's worth of them.
+constexpr int SharpeningAtOnce = 4;
 
 } // namespace
 
@@ -50,7 +59,7 @@ struct PictureStore::Pending
     Picture picture;
     RenditionKey key;
     QSize size;
-    bool full = false;
+    Extent extent = Extent::Screen;
     RenditionPriority priority = RenditionPriority::Prefetch;
     FileStamp stamp;
     std::vector<Ready> waiting;
@@ -68,6 +77,22 @@ struct PictureStore::Pending
     std::shared_ptr<Slot> slot = std::make_shared<Slot>();
 };
 
+// A tile picture decoded again for a scaled screen. It holds the tile's picture only
+// weakly: a tile gone meanwhile is not decoded.
+struct PictureStore::SharpenJob
+{
+    std::weak_ptr<const void> own;
+    quint64 ownSerial = 0;
+    QString source;
+    QSize naturalSize;
+    PictureKind kind = PictureKind::Pixels;
+    QSize size;
+    quint64 round = 0;
+    // Made on the worker: the sharper picture, and its pixels as the tile cache keeps them.
+    Picture sharper;
+    QImage decoded;
+};
+
 PictureStore::PictureStore(PictureLoader& loader, BackgroundWork& background,
                            const FileSystem& files, const ScreenMetrics& screen, Limits limits)
     : loader_(loader), background_(background), files_(files), screen_(screen), limits_(limits),
@@ -83,14 +108,18 @@ PictureStore::~PictureStore()
 
 bool PictureStore::needsRenditions(const Picture& picture)
 {
-    return !picture.isNull() && !picture.isFullResolution() &&
+    return !picture.isNull() && (!picture.isFullResolution() || picture.isDrawing()) &&
            (picture.comesFromFile() || picture.rendersItself());
 }
 
 PictureLoadResult PictureStore::renderNow(PictureLoader& loader, const Picture& picture, QSize size)
 {
-    if (picture.comesFromFile())
+    if (picture.comesFromFile()) {
+        const QSize natural = picture.naturalSize();
+        if (size.width() > natural.width() || size.height() > natural.height())
+            return loader.decodeForScreen(picture.source(), size); // a drawing
         return loader.decode(picture.source(), size);
+    }
     // A picture rendering itself holds its new image, at most four bytes a pixel, and is
     // bounded like a file decoded at full resolution, in pixels and in bytes, and charged
     // beside the other decodes.
@@ -108,12 +137,27 @@ PictureLoadResult PictureStore::renderNow(PictureLoader& loader, const Picture& 
     return Picture::fromImage(image, picture.source());
 }
 
-QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize) const
+QSize PictureStore::neededSize(const Picture& picture, QSize drawnSize, Extent reach) const
 {
     const QSize natural = picture.naturalSize();
     if (drawnSize.width() <= 0 && drawnSize.height() <= 0)
         return natural;
+    if (reach == Extent::BeyondNatural && picture.isDrawing()) {
+        std::lock_guard lock(mutex_);
+        if (!failures_.contains({picture.renditionKey(), Extent::BeyondNatural}))
+            return scaledToCover(natural, drawnSize);
+    }
     return coveringSize(natural, drawnSize);
+}
+
+PictureStore::Extent PictureStore::extentOf(const Picture& picture, QSize needed) const
+{
+    const QSize natural = picture.naturalSize();
+    if (needed == natural)
+        return Extent::Full;
+    if (needed.width() > natural.width() || needed.height() > natural.height())
+        return Extent::BeyondNatural;
+    return Extent::Screen;
 }
 
 std::list<PictureStore::Entry>::const_iterator
@@ -173,6 +217,17 @@ QImage PictureStore::ownImage(const Picture& picture, TileDecode decode)
     return image;
 }
 
+QImage PictureStore::tileImage(const Picture& own, const Picture& shown, TileDecode decode)
+{
+    if (shown == own || decode == TileDecode::Now || shown.compact().isNull())
+        return ownImage(shown, decode);
+    if (QImage image = tiles_.find(shown.serial()); !image.isNull())
+        return image;
+    decodeTile(shown, RenditionPriority::Now);
+    // Meanwhile the picture it replaces, when that is at hand.
+    return own.compact().isNull() ? own.image() : tiles_.find(own.serial());
+}
+
 void PictureStore::decodeTile(const Picture& picture, RenditionPriority priority)
 {
     const quint64 serial = picture.serial();
@@ -226,20 +281,21 @@ void PictureStore::startTileJob(const Picture& picture, const std::shared_ptr<Ti
 
 void PictureStore::prepareTile(const Picture& picture)
 {
-    decodeTile(picture, RenditionPriority::Prefetch);
+    decodeTile(sharper_.shownFor(picture), RenditionPriority::Prefetch);
 }
 
 void PictureStore::decodeTilesNow(const std::vector<Picture>& pictures)
 {
-    std::vector<const Picture*> missing;
-    for (const Picture& picture : pictures) {
+    std::vector<Picture> missing;
+    for (const Picture& own : pictures) {
+        Picture picture = sharper_.shownFor(own);
         if (!picture.compact().isNull() && !tiles_.holds(picture.serial()))
-            missing.push_back(&picture);
+            missing.push_back(std::move(picture));
     }
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < missing.size(); i = next++)
-            tiles_.keep(missing[i]->serial(), decodedTile(*missing[i]));
+            tiles_.keep(missing[i].serial(), decodedTile(missing[i]));
     };
     // A tile decodes in a millisecond or two: threads only for more than a few.
     constexpr size_t TilesAThread = 4;
@@ -253,19 +309,21 @@ void PictureStore::decodeTilesNow(const std::vector<Picture>& pictures)
         worker.join();
 }
 
-bool PictureStore::holdsTile(const Picture& picture) const
+bool PictureStore::holdsTile(const Picture& own) const
 {
+    const Picture picture = sharper_.shownFor(own);
     return picture.compact().isNull() || tiles_.holds(picture.serial());
 }
 
-QImage PictureStore::drawable(const Picture& picture, QSize drawnSize, TileDecode decode)
+QImage PictureStore::drawable(const Picture& tilePicture, QSize drawnSize, TileDecode decode)
 {
+    const Picture picture = sharper_.shownFor(tilePicture);
     if (!needsRenditions(picture))
-        return ownImage(picture, decode);
+        return tileImage(tilePicture, picture, decode);
     const QSize needed = neededSize(picture, drawnSize);
     const QSize own = picture.imageSize();
     if (serves(own, needed))
-        return ownImage(picture, decode);
+        return tileImage(tilePicture, picture, decode);
     const RenditionKey key = picture.renditionKey();
     QImage best;
     {
@@ -286,13 +344,14 @@ QImage PictureStore::drawable(const Picture& picture, QSize drawnSize, TileDecod
     }
     // A painter draws often: a failure is not looked into again here.
     ask(picture, drawnSize, RenditionPriority::Now, {}, Recheck::No);
-    return best.isNull() ? ownImage(picture, decode) : best;
+    return best.isNull() ? tileImage(tilePicture, picture, decode) : best;
 }
 
-bool PictureStore::isReady(const Picture& picture, QSize drawnSize) const
+bool PictureStore::isReady(const Picture& tilePicture, QSize drawnSize) const
 {
-    if (picture.isNull())
+    if (tilePicture.isNull())
         return false;
+    const Picture picture = sharper_.shownFor(tilePicture);
     const QSize needed = neededSize(picture, drawnSize);
     if (!needsRenditions(picture) || serves(picture.imageSize(), needed))
         return true;
@@ -306,7 +365,7 @@ std::optional<QString> PictureStore::knownFailure(const Picture& picture, QSize 
         return std::nullopt;
     const QSize needed = neededSize(picture, drawnSize);
     std::lock_guard lock(mutex_);
-    return rememberedFailure(picture, needed == picture.naturalSize(), Recheck::Yes);
+    return rememberedFailure(picture, extentOf(picture, needed), Recheck::Yes);
 }
 
 PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
@@ -316,10 +375,10 @@ PictureStore::FileStamp PictureStore::stampOf(const Picture& picture) const
     return {files_.size(picture.source()), files_.lastModified(picture.source())};
 }
 
-std::optional<QString> PictureStore::rememberedFailure(const Picture& picture, bool full,
+std::optional<QString> PictureStore::rememberedFailure(const Picture& picture, Extent extent,
                                                        Recheck recheck)
 {
-    const auto found = failures_.find({picture.renditionKey(), full});
+    const auto found = failures_.find({picture.renditionKey(), extent});
     if (found == failures_.end())
         return std::nullopt;
     if (recheck == Recheck::No || found->second.stamp == stampOf(picture))
@@ -359,7 +418,7 @@ void PictureStore::ask(const Picture& picture, QSize drawnSize, RenditionPriorit
         settleLater(std::move(ready), {source, ownImage(picture, TileDecode::Now), QString(), 0});
         return;
     }
-    const bool full = needed == picture.naturalSize();
+    const Extent extent = extentOf(picture, needed);
     {
         std::unique_lock lock(mutex_);
         if (Entry* held = takeServing(key, needed)) {
@@ -370,7 +429,7 @@ void PictureStore::ask(const Picture& picture, QSize drawnSize, RenditionPriorit
             settleLater(std::move(ready), std::move(rendition));
             return;
         }
-        if (const auto failure = rememberedFailure(picture, full, recheck)) {
+        if (const auto failure = rememberedFailure(picture, extent, recheck)) {
             lock.unlock();
             settleLater(std::move(ready), {source, QImage(), *failure, 0});
             return;
@@ -395,7 +454,7 @@ void PictureStore::ask(const Picture& picture, QSize drawnSize, RenditionPriorit
     pending->picture = picture;
     pending->key = key;
     pending->size = needed;
-    pending->full = full;
+    pending->extent = extent;
     pending->priority = priority;
     pending->stamp = stampOf(picture);
     pending->since.start();
@@ -454,13 +513,26 @@ void PictureStore::settle(const std::shared_ptr<Pending>& pending)
         std::lock_guard lock(mutex_);
         if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
             rendition.image = made->image();
-            failures_.erase({pending->key, pending->full});
+            failures_.erase({pending->key, pending->extent});
             held = keep(pending->key, source, rendition.image, pending->priority);
         } else {
             const auto* error = std::get_if<PictureLoadError>(&result);
             rendition.error = error ? error->reason : load_error::notAPicture();
-            failures_[{pending->key, pending->full}] = Failure{rendition.error, pending->stamp};
+            failures_[{pending->key, pending->extent}] = Failure{rendition.error, pending->stamp};
         }
+    }
+    if (pending->extent == Extent::BeyondNatural && rendition.image.isNull()) {
+        // Too large or too complex to be drawn beyond its natural size: drawn at that
+        // size instead, as on a plain screen, and never passed over as undecodable.
+        std::vector<Ready> waiting = std::move(pending->waiting);
+        ask(
+            pending->picture, pending->size, pending->priority,
+            [waiting = std::move(waiting)](const Rendition& fallback) {
+                for (const Ready& ready : waiting)
+                    ready(fallback);
+            },
+            Recheck::No);
+        return;
     }
     for (const Ready& ready : pending->waiting)
         ready(rendition);
@@ -523,7 +595,7 @@ std::variant<QImage, PictureLoadError> PictureStore::renditionNow(const Picture&
         return PictureLoadError{source, load_error::notAPicture()};
     if (!needsRenditions(picture))
         return ownImage(picture, TileDecode::Now);
-    const QSize needed = neededSize(picture, drawnSize);
+    const QSize needed = neededSize(picture, drawnSize, Extent::Screen);
     // A print may want more than the natural size (a metafile is played larger).
     const bool print = use == Use::Print && picture.comesFromFile() && !drawnSize.isEmpty();
     const QSize wanted = print ? drawnSize.expandedTo(needed) : needed;
@@ -531,11 +603,12 @@ std::variant<QImage, PictureLoadError> PictureStore::renditionNow(const Picture&
         return ownImage(picture, TileDecode::Now);
     const RenditionKey key = picture.renditionKey();
     const bool full = needed == picture.naturalSize();
+    const Extent extent = full ? Extent::Full : Extent::Screen;
     {
         std::lock_guard lock(mutex_);
         if (const Entry* held = takeServing(key, wanted, true))
             return held->image;
-        if (const auto failure = rememberedFailure(picture, full, Recheck::Yes))
+        if (const auto failure = rememberedFailure(picture, extent, Recheck::Yes))
             return PictureLoadError{source, *failure};
     }
 
@@ -551,14 +624,93 @@ std::variant<QImage, PictureLoadError> PictureStore::renditionNow(const Picture&
     std::lock_guard lock(mutex_);
     if (const auto* made = std::get_if<Picture>(&result); made && !made->isNull()) {
         if (remembered)
-            failures_.erase({key, full});
+            failures_.erase({key, extent});
         return made->image();
     }
     const auto* error = std::get_if<PictureLoadError>(&result);
     const QString reason = error ? error->reason : load_error::notAPicture();
     if (remembered)
-        failures_[{key, full}] = Failure{reason, stamp};
+        failures_[{key, extent}] = Failure{reason, stamp};
     return PictureLoadError{source, reason};
+}
+
+void PictureStore::sharpenTiles(const std::vector<TileNeed>& tiles)
+{
+    // What a call before asked and has not started is replaced, whatever it was.
+    const quint64 round = ++*sharpening_.round;
+    sharpening_.queue.clear();
+    sharper_.dropExpired();
+    for (const TileNeed& tile : tiles) {
+        const Picture& own = tile.picture;
+        if (own.isNull() || !own.comesFromFile() || tile.wanted.isEmpty())
+            continue;
+        const QSize needed = neededSize(own, tile.wanted);
+        if (serves(own.imageSize(), needed)) {
+            sharper_.drop(own); // its own picture serves again
+            continue;
+        }
+        const Picture shown = sharper_.shownFor(own);
+        if (!(shown == own) && serves(shown.imageSize(), needed))
+            continue;
+        auto job = std::make_shared<SharpenJob>();
+        job->own = own.lifetime();
+        job->ownSerial = own.serial();
+        job->source = own.source();
+        job->naturalSize = own.naturalSize();
+        job->kind = own.isDrawing() ? PictureKind::Drawing : PictureKind::Pixels;
+        job->size = needed;
+        job->round = round;
+        sharpening_.queue.push_back(std::move(job));
+    }
+    startSharpening();
+}
+
+void PictureStore::startSharpening()
+{
+    while (sharpening_.running < SharpeningAtOnce && !sharpening_.queue.empty()) {
+        const std::shared_ptr<SharpenJob> job = sharpening_.queue.front();
+        sharpening_.queue.pop_front();
+        if (job->own.expired())
+            continue; // the tile is gone, and every copy of its picture
+        ++sharpening_.running;
+        auto work = [job, round = sharpening_.round, loader = &loader_] {
+            if (job->round != *round || job->own.expired())
+                return; // replaced, or its tile gone, before it started
+            const PictureLoadResult result = job->kind == PictureKind::Drawing
+                                                 ? loader->decodeForScreen(job->source, job->size)
+                                                 : loader->decode(job->source, job->size);
+            const auto* made = std::get_if<Picture>(&result);
+            // Another picture saved under the name since is not this tile's photo.
+            if (!made || made->isNull() || made->naturalSize() != job->naturalSize)
+                return;
+            const QImage image = made->image();
+            const CompactImage compact = CompactImage::encode(image);
+            if (compact.isNull())
+                return;
+            job->sharper = Picture::fromCompact(compact, job->naturalSize, job->source, job->kind);
+            job->decoded = inTileLayout(image);
+        };
+        auto finished = [self = std::weak_ptr<PictureStore*>(self_), job] {
+            const auto store = self.lock();
+            if (!store)
+                return;
+            PictureStore& owner = **store;
+            --owner.sharpening_.running;
+            const QImage decoded = std::exchange(job->decoded, QImage());
+            if (job->round == *owner.sharpening_.round && !job->sharper.isNull() &&
+                !job->own.expired()) {
+                owner.sharper_.keep(job->ownSerial, job->own, job->sharper);
+                // A tile drawn lately is on screen: it changes without another decode.
+                if (owner.tiles_.holds(job->ownSerial))
+                    owner.tiles_.keep(job->sharper.serial(), decoded);
+                if (owner.arrival_)
+                    owner.arrival_(RenditionKey::ofFile(job->source));
+            }
+            owner.startSharpening();
+        };
+        background_.run(static_cast<int>(RenditionPriority::Prefetch), std::move(work),
+                        std::move(finished));
+    }
 }
 
 void PictureStore::cancelPrefetches()

@@ -2,11 +2,13 @@
 
 #include "base/picture.h"
 #include "codecs/picture_loader.h"
+#include "pictures/sharper_tiles.h"
 #include "pictures/tile_cache.h"
 #include "pictures/tile_decode.h"
 
 #include <QDateTime>
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <map>
@@ -52,6 +54,11 @@ struct Rendition
 // A tile keeps its own image compressed: the store keeps the decoded images of those
 // drawn lately (bounded by bytes, the least recently used first) and decodes the others
 // on the workers when a painter wants them, which it then tells like an arrival.
+//
+// A drawing (a metafile, the colour chart) is made afresh at the size a painter asks for,
+// beyond its natural size too (on a scaled screen), within the screen's budget: one that
+// cannot be made that large is drawn from the natural-size rendition, as on a plain
+// screen.
 
 class PictureStore
 {
@@ -138,6 +145,26 @@ public:
     // screen are that much larger (`Limits` counts them by the screen's own pixels).
     void setDevicePixelRatio(double ratio) { devicePixelRatio_ = ratio; }
 
+    // A tile's picture and the screen pixels it is drawn at.
+    struct TileNeed
+    {
+        Picture picture;
+        QSize wanted;
+    };
+    // The screen's pixels changed (its scaling rose, or tiles decoded for another screen
+    // came): the tiles whose own picture falls short of `wanted` are decoded again from
+    // their files, in this order, a few at a time on the workers after what the screen
+    // waits for, and drawn in its place from then on (`SharperTiles`); each arrival is
+    // told like a rendition's. Until then a tile draws its own picture; one whose file is
+    // gone or no longer decodes keeps it. A tile whose own picture serves again (the
+    // scaling fell back) draws it again. A later call replaces what has not started.
+    void sharpenTiles(const std::vector<TileNeed>& tiles);
+    int pendingSharpening() const
+    {
+        return static_cast<int>(sharpening_.queue.size()) + sharpening_.running;
+    }
+    const SharperTiles& sharperTiles() const { return sharper_; }
+
     // Prefetches that have not started yet are dropped.
     void cancelPrefetches();
     // Off: requests at prefetch priority are ignored (to measure steps without them).
@@ -186,7 +213,16 @@ private:
         FileStamp stamp;
     };
     struct Pending;
-    using FailureKey = std::pair<RenditionKey, bool>; // rendition key, full resolution
+    // The sizes a rendition is made at, whose failures are remembered apart: one at full
+    // resolution says nothing of the screen's, and a drawing too large to be made beyond
+    // its natural size is still drawn at that size.
+    enum class Extent
+    {
+        Screen,
+        Full,
+        BeyondNatural,
+    };
+    using FailureKey = std::pair<RenditionKey, Extent>;
     // Whether a remembered failure is checked against the file first: when the picture is
     // asked for, not when a painter draws it.
     enum class Recheck
@@ -196,6 +232,9 @@ private:
     };
 
     static bool needsRenditions(const Picture& picture);
+    // The image to draw of a tile picture `own` shown as `shown` (its sharper picture, or
+    // itself): while the sharper one is not decoded yet, the one it replaces if that is.
+    QImage tileImage(const Picture& own, const Picture& shown, TileDecode decode);
     // The picture's own image, decoded from its compressed bytes when it is a tile's
     // (then kept among the tiles; at `Later` asked of the workers, null meanwhile).
     QImage ownImage(const Picture& picture, TileDecode decode);
@@ -206,7 +245,11 @@ private:
     void startTileJob(const Picture& picture, const std::shared_ptr<TileJob>& job,
                       RenditionPriority priority);
     static PictureLoadResult renderNow(PictureLoader& loader, const Picture& picture, QSize size);
-    QSize neededSize(const Picture& picture, QSize drawnSize) const;
+    // The rendition that serves `drawnSize`: at most the natural size, but for a drawing
+    // on screen (`BeyondNatural`) that was not found too large for it before.
+    QSize neededSize(const Picture& picture, QSize drawnSize,
+                     Extent reach = Extent::BeyondNatural) const;
+    Extent extentOf(const Picture& picture, QSize needed) const;
     // Under the lock: the smallest held rendition of `key` that serves `needed` (exactly
     // when `exact`, else also a pixel short); end() when there is none.
     std::list<Entry>::const_iterator findServing(const RenditionKey& key, QSize needed,
@@ -215,7 +258,8 @@ private:
     Entry* takeServing(const RenditionKey& key, QSize needed, bool exact = false);
     FileStamp stampOf(const Picture& picture) const;
     // Under the lock.
-    std::optional<QString> rememberedFailure(const Picture& picture, bool full, Recheck recheck);
+    std::optional<QString> rememberedFailure(const Picture& picture, Extent extent,
+                                             Recheck recheck);
     void ask(const Picture& picture, QSize drawnSize, RenditionPriority priority, Ready ready,
              Recheck recheck);
     void start(const std::shared_ptr<Pending>& pending);
@@ -228,6 +272,8 @@ private:
     bool isLarge(QSize size) const;
     // Whether a rendition of `size` is of a kind that may be drawn for `needed`.
     bool ofNeededKind(QSize size, QSize needed) const;
+    struct SharpenJob;
+    void startSharpening();
 
     PictureLoader& loader_;
     BackgroundWork& background_;
@@ -246,6 +292,14 @@ private:
     double devicePixelRatio_ = 1;
     TileCache tiles_;
     std::map<quint64, std::shared_ptr<TileJob>> decodingTiles_; // by picture serial
+    SharperTiles sharper_;
+    struct Sharpening
+    {
+        std::list<std::shared_ptr<SharpenJob>> queue;
+        int running = 0;
+        // A later call's jobs are of a new round; the workers skip those of an older one.
+        std::shared_ptr<std::atomic<quint64>> round = std::make_shared<std::atomic<quint64>>(0);
+    } sharpening_;
     // Work settling after the store is gone finds this expired.
     std::shared_ptr<PictureStore*> self_;
 };

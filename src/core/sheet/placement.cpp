@@ -6,6 +6,7 @@
 #include "session/folders.h"
 #include "session/windows/main_window.h"
 #include "session/windows/sheet_window.h"
+#include "session/windows/tile_sharpening.h"
 #include "sheet/caption_text.h"
 #include "sheet/placement_geometry.h"
 
@@ -261,8 +262,13 @@ bool placeFiles(Application& app, const QList<PlacementFile>& files)
 {
     // Pending events let the user press "選択決定" again or drop files in the middle of
     // a run, which starts no second one.
-    return app.runExclusive(LongCommand::Placement,
-                            [&app, &files] { PlacementRun(app).run(files); });
+    const bool ran =
+        app.runExclusive(LongCommand::Placement, [&app, &files] { PlacementRun(app).run(files); });
+    // A drawing is placed at most at its natural size: on a scaled screen it is played
+    // at the screen's pixels beside.
+    if (ran)
+        sharpenPlacedTiles(app);
+    return ran;
 }
 
 void applyPreviewFit(ImageElement& preview, const Picture& picture)

@@ -25,16 +25,24 @@ void prefetch(Application& app, const std::optional<ShowableTile>& tile)
 
 QSize viewerDrawnSize(Application& app, const Picture& picture)
 {
-    if (app.mainWindow().showsindex == NaturalSizeMode || !isMeasurable(picture))
+    if (!isMeasurable(picture))
         return QSize();
+    const double ratio = app.devicePixelRatio();
+    if (app.mainWindow().showsindex == NaturalSizeMode) {
+        // A drawing at its natural size is made at the screen's pixels of that size.
+        return picture.isDrawing() && ratio != 1
+                   ? screenPixelsFor(picture, picture.naturalSize(), ratio)
+                   : QSize();
+    }
     const QSizeF box = fittedBox(app, picture);
     const ScreenGeometry screen = app.services().screen.geometry();
     const auto pixels = [](double twips, double perPixel) {
         return std::max(1, static_cast<int>(std::lround(twips / perPixel)));
     };
-    return devicePixels(QSize(pixels(box.width(), screen.twipsPerPixelX),
-                              pixels(box.height(), screen.twipsPerPixelY)),
-                        app.devicePixelRatio());
+    return screenPixelsFor(picture,
+                           QSize(pixels(box.width(), screen.twipsPerPixelX),
+                                 pixels(box.height(), screen.twipsPerPixelY)),
+                           ratio);
 }
 
 void requestShownPicture(Application& app, const Picture& picture,

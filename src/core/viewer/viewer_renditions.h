@@ -16,7 +16,8 @@ class Picture;
 
 // The size the viewer draws `picture` at in the display-size mode now chosen, in the
 // screen's own pixels (`Application::devicePixelRatio`); null at natural size, where it
-// is decoded whole.
+// is decoded whole (a drawing on a scaled screen: its natural size in the screen's
+// pixels).
 QSize viewerDrawnSize(Application& app, const Picture& picture);
 
 // Asks for `picture`, just shown, at the size it is drawn. `failed` runs with the reason

@@ -1,5 +1,6 @@
 #include "declared_picture.h"
 
+#include "codecs/cost/png_chunks.h"
 #include "codecs/cost/tiff_reader.h"
 
 #include <QtEndian>
@@ -25,7 +26,7 @@ quint32 littleEndian24(const char* at)
 
 std::optional<DeclaredPicture> readPngHeader(QByteArrayView bytes)
 {
-    if (bytes.size() < 29 || bytes.first(8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8) ||
+    if (bytes.size() < 29 || bytes.first(8) != PngSignature ||
         bytes.sliced(12, 4) != QByteArrayView("IHDR"))
         return std::nullopt;
     DeclaredPicture picture;

@@ -1,5 +1,6 @@
 #include "exif_orientation.h"
 
+#include "codecs/cost/png_chunks.h"
 #include "codecs/cost/tiff_reader.h"
 
 #include <QtEndian>
@@ -13,16 +14,12 @@ constexpr quint16 kOrientationTag = 0x0112;
 // The EXIF block a PNG carries in its eXIf chunk, which comes before the picture's data.
 QByteArrayView pngExif(QByteArrayView png)
 {
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qint64 length = qFromBigEndian<quint32>(png.data() + at);
-        if (length > png.size() - at - 12)
+    PngChunks chunks(png);
+    while (const auto chunk = chunks.next()) {
+        if (!chunk->inside || chunk->type == "IDAT" || chunk->type == "IEND")
             break;
-        const QByteArrayView type = png.sliced(at + 4, 4);
-        if (type == "eXIf")
-            return png.sliced(at + 8, qsizetype(length));
-        if (type == "IDAT" || type == "IEND")
-            break;
-        at += 12 + qsizetype(length);
+        if (chunk->type == "eXIf")
+            return chunk->data;
     }
     return {};
 }

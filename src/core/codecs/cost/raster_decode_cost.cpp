@@ -3,12 +3,14 @@
 #include "base/checked_math.h"
 #include "codecs/cost/declared_picture.h"
 #include "codecs/cost/jpeg_structure.h"
+#include "codecs/cost/png_chunks.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 namespace tavro {
 namespace {
@@ -52,20 +54,36 @@ QSize jpegScaledSize(QSize stored, QSize wanted)
     return QSize(side(stored.width(), wanted.width()), side(stored.height(), wanted.height()));
 }
 
+// An image of an icon file as its directory's entry declares it.
+struct IconEntry
+{
+    qint64 length = 0;
+    qint64 at = 0; // where the image starts in the file
+};
+
+// The entries of an icon file's directory, as many as its count says and the file holds.
+std::vector<IconEntry> iconEntries(QByteArrayView bytes)
+{
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
+    const qsizetype count = bytes.size() >= 6 ? qFromLittleEndian<quint16>(bytes.data() + 4) : 0;
+    std::vector<IconEntry> entries;
+    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry)
+        entries.push_back({u32(6 + 16 * entry + 8), u32(6 + 16 * entry + 12)});
+    return entries;
+}
+
 // The largest image an icon file's entries hold, by the headers of the images
 // themselves (a PNG's or a bitmap's), not by the directory, whose sizes stop at 256.
 QSize largestIconImage(QByteArrayView bytes)
 {
     QSize largest;
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
     const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
-    const qsizetype count = bytes.size() >= 6 ? u16(4) : 0;
-    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry) {
-        const qsizetype at = u32(6 + 16 * entry + 12);
+    for (const IconEntry& entry : iconEntries(bytes)) {
+        const qsizetype at = entry.at;
         if (at < 0 || at + 24 > bytes.size())
             continue;
         QSize size;
-        if (bytes.sliced(at, 8) == QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+        if (bytes.sliced(at, 8) == PngSignature)
             size = QSize(int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + at + 16),
                                                std::numeric_limits<int>::max())),
                          int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + at + 20),
@@ -85,27 +103,26 @@ QSize largestIconImage(QByteArrayView bytes)
 // hold.
 std::optional<qint64> pngBytes(QByteArrayView png)
 {
-    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(png.data() + at); };
     qint64 pixelBytes = 0;
     qint64 textBytes = 0;
     qint64 largestChunk = 0;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qint64 length = u32(at);
-        const QByteArrayView type = png.sliced(at + 4, 4);
-        if (type != "IDAT")
-            largestChunk = std::max(largestChunk, length);
-        if (length > png.size() - at - 12)
+    PngChunks chunks(png);
+    while (const auto chunk = chunks.next()) {
+        if (chunk->type != "IDAT")
+            largestChunk = std::max(largestChunk, chunk->length);
+        if (!chunk->inside)
             break;
-        if (type == "IHDR" && length >= 13) {
-            const qint64 pixels = cappedMul(u32(at + 8), u32(at + 12));
-            const int depth = quint8(png[at + 16]);
+        if (chunk->type == "IHDR" && chunk->length >= 13) {
+            const char* data = chunk->data.data();
+            const qint64 pixels =
+                cappedMul(qFromBigEndian<quint32>(data), qFromBigEndian<quint32>(data + 4));
+            const int depth = quint8(data[8]);
             pixelBytes = cappedMul(pixels, (depth == 16 ? 8 : 4) + BytesPerPixel);
-        } else if (type == "tEXt") {
-            textBytes += TextCopies * length;
-        } else if (type == "zTXt" || type == "iTXt") {
-            textBytes += TextCopies * MostInflation * length;
+        } else if (chunk->type == "tEXt") {
+            textBytes += TextCopies * chunk->length;
+        } else if (chunk->type == "zTXt" || chunk->type == "iTXt") {
+            textBytes += TextCopies * MostInflation * chunk->length;
         }
-        at += 12 + length;
     }
     if (textBytes > MaxPngTextBytes || largestChunk > MaxPngTextBytes)
         return std::nullopt;
@@ -115,15 +132,11 @@ std::optional<qint64> pngBytes(QByteArrayView png)
 // Every PNG an icon holds, decoded in turn as its sizes are read.
 std::optional<qint64> iconPngsBytes(QByteArrayView bytes)
 {
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
-    const qsizetype count = bytes.size() >= 6 ? u16(4) : 0;
     qint64 total = 0;
-    for (qsizetype entry = 0; entry < count && 6 + 16 * (entry + 1) <= bytes.size(); ++entry) {
-        const qsizetype length = u32(6 + 16 * entry + 8);
-        const qsizetype at = u32(6 + 16 * entry + 12);
-        if (at < 0 || at + 8 > bytes.size() ||
-            bytes.sliced(at, 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+    for (const IconEntry& entry : iconEntries(bytes)) {
+        const qsizetype length = entry.length;
+        const qsizetype at = entry.at;
+        if (at < 0 || at + 8 > bytes.size() || bytes.sliced(at, 8) != PngSignature)
             continue;
         const auto png = pngBytes(bytes.sliced(at, std::min<qsizetype>(length, bytes.size() - at)));
         if (!png)

@@ -1,6 +1,7 @@
 #include "colour_window.h"
 
 #include "pictures/builtin_pictures.h"
+#include "pictures/colour_chart.h"
 #include "session/application.h"
 #include "session/windows/swatch_colours.h"
 
@@ -29,7 +30,10 @@ ColourWindow::ColourWindow(Application& app)
     Labelx0.setFont({QStringLiteral("MS Sans Serif"), 8.25, false});
 
     Picture1.setGeometry(120, 2160, 5295, 1095);
-    Picture1.setPicture(Picture::fromImage(colourChartImage(), QStringLiteral("built-in")));
+    // The built-in chart, drawn afresh at a scaled screen's pixels.
+    const QImage chart = colourChartImage();
+    Picture1.setPicture(Picture::fromRenderer(chart, chart.size(), QStringLiteral("built-in"),
+                                              drawColourChart, PictureKind::Drawing));
 }
 
 Label& ColourWindow::createSwatch(int index, Twips left, Twips top)

@@ -1,6 +1,7 @@
 #include "page_dialog.h"
 
 #include "base/numbers.h"
+#include "forms/control_design.h"
 #include "session/application.h"
 #include "session/settings_file.h"
 
@@ -31,54 +32,36 @@ PageDialog::PageDialog(Application& app)
     openAtDefaultPlace();
     const FontSpec dialogFont{QStringLiteral("ＭＳ Ｐゴシック"), 9.75, false};
     setFont(dialogFont);
-    const struct
-    {
-        Label& label;
-        const char* text;
-        Twips top;
-    } labels[] = {
-        {Label1, "用紙", 240},
-        {Label2, "用紙の向き", 720},
-        {Label3, "余白(mm)", 1200},
-        {Label4, "解像度(dpi)", 1680},
-    };
-    for (const auto& design : labels) {
-        design.label.setCaption(QString::fromUtf8(design.text));
-        design.label.setGeometry(240, design.top, 1575, 255);
-        design.label.setFont(dialogFont);
-    }
-    for (ComboBox* combo : {&Combo1, &Combo2, &Combo3})
-        combo->setFont(dialogFont);
-    Combo1.setGeometry(1800, 240, 2295, 315);
-    Combo2.setGeometry(1800, 720, 1455, 315);
-    Text1.setGeometry(1800, 1200, 1455, 315);
-    Text1.setFont(dialogFont);
-    Combo3.setGeometry(1800, 1680, 1455, 315);
-    Check1.setCaption(QStringLiteral("ページ番号を付ける"));
-    Check1.setGeometry(240, 2100, 2535, 315);
-    Check1.setFont(dialogFont);
-    Command1.setCaption(QStringLiteral("ＯＫ"));
-    Command1.setGeometry(2040, 2400, 975, 375);
-    Command1.setFont(dialogFont);
-    Command2.setCaption(QStringLiteral("キャンセル"));
-    Command2.setGeometry(3120, 2400, 975, 375);
-    Command2.setFont(dialogFont);
-
-    const struct
-    {
-        Control& control;
-        const char* hint;
-    } hints[] = {
-        {Combo1, "印刷する用紙の大きさです。"},
-        {Combo2, "用紙を縦に置くか横に置くかです。"},
-        {Text1, "用紙の四辺に空ける余白です（ミリメートル）。"},
-        {Combo3, "写真を印刷する細かさです。大きいほど鮮明になり、ファイルも大きくなります。"},
-        {Check1, "各ページの下にページ番号を印刷します。"},
-        {Command1, "この設定で続けます。設定は次回も使われます。"},
-        {Command2, "印刷やPDFへの書き出しを取りやめます。"},
-    };
-    for (const auto& design : hints)
-        design.control.setToolTipText(QString::fromUtf8(design.hint));
+    designControls(
+        {
+            {Label1, "用紙", {240, 240, 1575, 255}},
+            {Combo1, nullptr, {1800, 240, 2295, 315}, "印刷する用紙の大きさです。"},
+            {Label2, "用紙の向き", {240, 720, 1575, 255}},
+            {Combo2, nullptr, {1800, 720, 1455, 315}, "用紙を縦に置くか横に置くかです。"},
+            {Label3, "余白(mm)", {240, 1200, 1575, 255}},
+            {Text1,
+             nullptr,
+             {1800, 1200, 1455, 315},
+             "用紙の四辺に空ける余白です（ミリメートル）。"},
+            {Label4, "解像度(dpi)", {240, 1680, 1575, 255}},
+            {Combo3,
+             nullptr,
+             {1800, 1680, 1455, 315},
+             "写真を印刷する細かさです。大きいほど鮮明になり、ファイルも大きくなります。"},
+            {Check1,
+             "ページ番号を付ける",
+             {240, 2100, 2535, 315},
+             "各ページの下にページ番号を印刷します。"},
+            {Command1,
+             "ＯＫ",
+             {2040, 2400, 975, 375},
+             "この設定で続けます。設定は次回も使われます。"},
+            {Command2,
+             "キャンセル",
+             {3120, 2400, 975, 375},
+             "印刷やPDFへの書き出しを取りやめます。"},
+        },
+        dialogFont);
 }
 
 void PageDialog::load()

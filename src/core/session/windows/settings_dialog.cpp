@@ -1,6 +1,7 @@
 #include "settings_dialog.h"
 
 #include "base/numbers.h"
+#include "forms/control_design.h"
 #include "session/application.h"
 
 namespace tavro {
@@ -29,93 +30,39 @@ SettingsDialog::SettingsDialog(Application& app)
     setClientGeometry(45, 330, 3240, 4215);
     openAtDefaultPlace();
 
-    Frame1.setCaption(QStringLiteral("組写真レイアウト仕様"));
-    Frame1.setGeometry(120, 120, 3015, 2055);
-    Frame2.setCaption(QStringLiteral("見出レイアウト仕様"));
-    Frame2.setGeometry(120, 2280, 3015, 1335);
-
-    const struct
-    {
-        Frame& frame;
-        Label& name;
-        const char* nameText;
-        QRectF nameBox;
-        ComboBox& box;
-        const char* design;
-        QRectF boxRect;
-        Label& hint;
-        const char* hintText;
-        QRectF hintBox;
-    } rows[] = {
-        {Frame1,
-         Label1,
-         "上余白",
-         {120, 360, 855, 495},
-         Combo1,
-         "Combo1",
-         {1200, 360, 975, 315},
-         Label6,
-         "720",
-         {2280, 360, 495, 495}},
-        {Frame1,
-         Label2,
-         "横間隔",
-         {120, 960, 855, 375},
-         Combo2,
-         "Combo2",
-         {1200, 840, 975, 315},
-         Label7,
-         "120",
-         {2280, 960, 495, 375}},
-        {Frame1,
-         Label3,
-         "縦間隔",
-         {120, 1560, 855, 375},
-         Combo3,
-         "Combo3",
-         {1200, 1440, 975, 315},
-         Label8,
-         "350",
-         {2280, 1560, 495, 375}},
-        {Frame2,
-         Label4,
-         "横位置",
-         {120, 360, 855, 375},
-         Combo4,
-         "Combo4",
-         {1200, 360, 975, 315},
-         Label9,
-         "0",
-         {2400, 480, 450, 375}},
-        {Frame2,
-         Label5,
-         "高位置",
-         {120, 840, 735, 375},
-         Combo5,
-         "Combo5",
-         {1200, 840, 975, 315},
-         Label10,
-         "  -280",
-         {2280, 720, 450, 375}},
-    };
-    for (const auto& row : rows) {
-        for (Control* control : {static_cast<Control*>(&row.name), static_cast<Control*>(&row.box),
-                                 static_cast<Control*>(&row.hint)})
-            control->setContainer(&row.frame);
-        row.name.setCaption(QString::fromUtf8(row.nameText));
-        row.name.setGeometry(row.nameBox);
-        row.box.setText(QString::fromUtf8(row.design));
-        row.box.setGeometry(row.boxRect);
-        row.hint.setCaption(QString::fromUtf8(row.hintText));
-        row.hint.setGeometry(row.hintBox);
-    }
-
-    Command2.setCaption(QStringLiteral("初期値呼出"));
-    Command2.setGeometry(120, 3720, 1215, 375);
-    Command3.setCaption(QStringLiteral("値保存"));
-    Command3.setGeometry(1335, 3720, 975, 375);
-    Command1.setCaption(QStringLiteral("ＯＫ"));
-    Command1.setGeometry(2310, 3720, 735, 375);
+    designControls({
+        {Frame1, "組写真レイアウト仕様", {120, 120, 3015, 2055}},
+        {Frame2, "見出レイアウト仕様", {120, 2280, 3015, 1335}},
+    });
+    // Each value's name, its box and the value the design shows beside it.
+    designControls(
+        {
+            {Label1, "上余白", {120, 360, 855, 495}},
+            {Combo1, "Combo1", {1200, 360, 975, 315}},
+            {Label6, "720", {2280, 360, 495, 495}},
+            {Label2, "横間隔", {120, 960, 855, 375}},
+            {Combo2, "Combo2", {1200, 840, 975, 315}},
+            {Label7, "120", {2280, 960, 495, 375}},
+            {Label3, "縦間隔", {120, 1560, 855, 375}},
+            {Combo3, "Combo3", {1200, 1440, 975, 315}},
+            {Label8, "350", {2280, 1560, 495, 375}},
+        },
+        &Frame1);
+    designControls(
+        {
+            {Label4, "横位置", {120, 360, 855, 375}},
+            {Combo4, "Combo4", {1200, 360, 975, 315}},
+            {Label9, "0", {2400, 480, 450, 375}},
+            {Label5, "高位置", {120, 840, 735, 375}},
+            {Combo5, "Combo5", {1200, 840, 975, 315}},
+            {Label10, "  -280", {2280, 720, 450, 375}},
+        },
+        &Frame2);
+    designControls({
+        {Command2, "初期値呼出", {120, 3720, 1215, 375}},
+        {Command3, "値保存", {1335, 3720, 975, 375}},
+        {Command1, "ＯＫ", {2310, 3720, 735, 375}},
+    });
 }
 
 void SettingsDialog::load()
