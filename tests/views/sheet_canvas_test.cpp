@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace tavro;
 
 namespace {
@@ -531,11 +533,15 @@ private slots:
         f.turn(overSheet, QPoint(0, -60000)); // to the bottom
         QTRY_VERIFY(store.holdsTile(pictures.back()));
         QTRY_COMPARE(store.pendingTiles(), 0);
-        QVERIFY(!store.holdsTile(pictures.front()));
+        // Of the top's two tiles the one drawn less recently goes: which one that is
+        // depends on which arrived last from the workers (its box is drawn on arrival).
+        const auto dropped = std::find_if(pictures.begin(), pictures.begin() + 2,
+                                          [&](const Picture& p) { return !store.holdsTile(p); });
+        QVERIFY(dropped != pictures.begin() + 2);
         QVERIFY(store.heldTileBytes() <= 3 * tileBytes);
 
         f.turn(overSheet, QPoint(0, 60000)); // back to the top
-        QTRY_VERIFY(store.holdsTile(pictures.front()));
+        QTRY_VERIFY(store.holdsTile(*dropped));
     }
 
     void tileMouseEventsAreRelativeToTheTileAndGoToThePressedTile()
