@@ -1,5 +1,6 @@
 #include "desktop_program.h"
 
+#include "launch_on_screen.h"
 #include "services/qt_service_set.h"
 #include "services/qt_translations.h"
 #include "views/program_style.h"
@@ -35,6 +36,9 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
 {
     // The program ends when the application says so, not when a window closes.
     application.setQuitOnLastWindowClosed(false);
+    // Menus are drawn in the window: the system's menu bar need not be looked for, a
+    // bus round trip at the first window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     application.setWindowIcon(QIcon(QPixmap::fromImage(builtInPreview().image())));
     QApplication::setStyle(createProgramStyle());
     if (!installQtTranslations())
@@ -60,16 +64,12 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
     views.onEnded = [] { QCoreApplication::exit(0); };
 
     try {
-        app.launch();
+        if (!launchOnScreen(app, views))
+            return 0;
     } catch (const std::exception& failure) {
         qCritical("tavro: start-up failed: %s", failure.what());
         return 1;
     }
-    app.afterEvent();
-    // A failed start-up has shown its message and ended the program.
-    if (app.hasEnded())
-        return 0;
-    views.syncNow();
     application.exec();
     return 0;
 }

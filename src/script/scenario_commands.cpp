@@ -114,7 +114,7 @@ std::vector<ScenarioRunner::Command> ScenarioRunner::setupAndEventCommands()
          [](ScenarioRunner& r, Args) {
              if (r.app().hasLaunched())
                  throw ScenarioError{QStringLiteral("already launched")};
-             r.app().launch();
+             r.launch();
          }},
         // The run waits, as a user may between two steps; a test acts on the process from
         // outside meanwhile (kills it).

@@ -56,7 +56,13 @@ void ScenarioRunner::restart()
     const QString autoSaveFolder = app_->autoSaveFolder();
     services_.files.setCurrentDirectory(workingDirectory_);
     makeApplication(places, autoSaveFolder);
-    app_->runEvent([this] { app_->launch(); });
+    app_->runEvent([this] { launch(); });
+}
+
+void ScenarioRunner::launch()
+{
+    app_->launch(Application::LaunchOrder::FirstFrameFirst);
+    app_->finishStartUp();
 }
 
 ScenarioRunner::~ScenarioRunner()

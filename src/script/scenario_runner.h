@@ -93,6 +93,9 @@ private:
     double number(const QString& token) const;
     int integer(const QString& token) const;
     Application& app() const;
+    // Starts the program as the desktop program does, the steps it leaves for after the
+    // window's first frame run at once: the scenario's next line sees start-up whole.
+    void launch();
     // The program made afresh over the same services (the scenario's folders, answers,
     // clipboard and message log go on), as a new run of it would be.
     void makeApplication(const SettingsPlaces& places, const QString& autoSaveFolder);

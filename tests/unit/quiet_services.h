@@ -13,11 +13,20 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace tavro {
 
 struct QuietMessages : MessageBoxService
 {
-    int show(const QString&, const QString&, MessageButtons) override { return AnswerOk; }
+    // Runs while a message is up, as the events a real message box lets through.
+    std::function<void()> whileShown;
+    int show(const QString&, const QString&, MessageButtons) override
+    {
+        if (whileShown)
+            whileShown();
+        return AnswerOk;
+    }
 };
 struct NoFolders : FolderPicker
 {

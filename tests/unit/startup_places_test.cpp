@@ -61,6 +61,7 @@ private slots:
     void settingsFileIsFoundAndSaved();
     void standardPlacesFollowTheEnvironment();
     void listsOpenAtTheStartFolder();
+    void firstFrameFirstEndsAsAWholeStartUp();
 };
 
 void StartupPlacesTest::settingsFileIsFoundAndSaved_data()
@@ -143,6 +144,68 @@ void StartupPlacesTest::listsOpenAtTheStartFolder()
         QCOMPARE(app.mainWindow().Dir1.path(), wanted);
         QCOMPARE(app.mainWindow().File1.path(), wanted);
     }
+}
+
+void StartupPlacesTest::firstFrameFirstEndsAsAWholeStartUp()
+{
+    // A start folder with a subfolder and pictures, one of them a dangling link the file
+    // list leaves out: the steps left for after the first frame read and fill both lists.
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(QStringLiteral("pictures/inner"));
+    QDir(work.path()).mkpath(QStringLiteral("bin"));
+    for (const char* name : {"tavro01.INI", "pictures/a.jpg", "pictures/b.png"}) {
+        QFile file(work.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Settings);
+    }
+    QVERIFY(QFile::link(work.filePath(QStringLiteral("pictures/gone.jpg")),
+                        work.filePath(QStringLiteral("pictures/dangling.jpg"))));
+    struct Run
+    {
+        QuietServices quiet;
+        Program app{quiet.services};
+        explicit Run(const QString& folder)
+        {
+            // Start-up moves to the program's folder: the start folder is the one given
+            // relative to the working directory all the same.
+            quiet.files.setCurrentDirectory(folder);
+            quiet.files.setExecutableDirectory(folder + QStringLiteral("/bin"));
+            app.setStartFolder(QStringLiteral("pictures"));
+        }
+    };
+
+    Run whole(work.path());
+    whole.app.launch();
+    QVERIFY(!whole.app.mainWindow().File1.path().isEmpty());
+
+    Run firstFrameFirst(work.path());
+    Application& app = firstFrameFirst.app;
+    app.launch(Application::LaunchOrder::FirstFrameFirst);
+    // The window is there to be drawn; its lists are not read yet.
+    QVERIFY(app.mainWindow().isVisible());
+    QVERIFY(app.mainWindow().File1.path().isEmpty());
+    QVERIFY(app.mainWindow().Dir1.path().isEmpty());
+    // The user's first event finds start-up whole.
+    QString seen;
+    app.runEvent([&] { seen = app.mainWindow().File1.path(); });
+    QCOMPARE(seen, QDir::cleanPath(work.filePath(QStringLiteral("pictures"))));
+    app.finishStartUp();
+    QCOMPARE(app.dump(), whole.app.dump());
+
+    // A start-up that ended on a missing settings file leaves nothing to run later, nor
+    // ran the steps left for later from within its message.
+    QVERIFY(QFile::remove(work.filePath(QStringLiteral("tavro01.INI"))));
+    Run ended(work.path());
+    bool readWhileShown = false;
+    ended.quiet.messages.whileShown = [&] {
+        ended.app.runEvent(
+            [&] { readWhileShown = !ended.app.mainWindow().File1.path().isEmpty(); });
+    };
+    ended.app.launch(Application::LaunchOrder::FirstFrameFirst);
+    QVERIFY(ended.app.hasEnded());
+    QVERIFY(!readWhileShown);
+    ended.app.finishStartUp();
+    QVERIFY(!ended.app.isLoaded(1));
 }
 
 QTEST_MAIN(StartupPlacesTest)

@@ -53,6 +53,7 @@ class FormViewsTest : public QObject
 
 private slots:
     void mainWindowShowsItsMenuFromTheState();
+    void theMainWindowIsDrawnBeforeItsListsAreRead();
     void choosingMenuItemsClicksThem();
     void functionKeysSwitchBetweenTheTwoWindows();
     void settingsDialogAppliesTypedAndPickedValues();
@@ -113,6 +114,44 @@ void FormViewsTest::mainWindowShowsItsMenuFromTheState()
         };
     walk(program.app->mainWindow().menuBar(), main->menuBar()->actions());
     QVERIFY(shown > 50);
+}
+
+void FormViewsTest::theMainWindowIsDrawnBeforeItsListsAreRead()
+{
+    // What the lists hold in the state whenever a window paints, from the start.
+    struct PaintWatch : QObject
+    {
+        std::function<bool()> listsRead;
+        std::vector<bool> readAtPaint;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow() &&
+                watched->objectName() == QLatin1String("Form1"))
+                readAtPaint.push_back(listsRead());
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    Program* started = nullptr;
+    watch.listsRead = [&] { return started && !started->mainWindow().File1.path().isEmpty(); };
+
+    RunningProgram program({QStringLiteral("circles.jpg")}, RunningProgram::Launch::OnScreen);
+    started = program.app.get();
+    auto* files = qobject_cast<QListWidget*>(program.widget("Form1", "File1"));
+    QVERIFY(files);
+    QVERIFY(program.view("Form1")->isVisible());
+    QCOMPARE(files->count(), 0);
+    QVERIFY(!program.view("Form2"));
+    // No input needed: the lists fill in the turn after the window's first frame, and
+    // the hidden windows get their views.
+    QVERIFY(QTest::qWaitFor([&] { return files->count() > 0; }));
+    QVERIFY(program.view("Form2") && !program.view("Form2")->isVisible());
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(files->item(0)->text(), QStringLiteral("circles.jpg"));
+    QVERIFY(!watch.readAtPaint.empty());
+    QVERIFY2(!watch.readAtPaint.front(), "the first frame waited for the lists");
+    QCOMPARE(program.app->mainWindow().Label4.caption(), QString());
 }
 
 void FormViewsTest::choosingMenuItemsClicksThem()

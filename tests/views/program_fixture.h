@@ -3,6 +3,7 @@
 // The desktop program's pieces for view tests: Qt services (with scripted message
 // boxes), the application and its window views, launched in a folder of its own.
 
+#include "launch_on_screen.h"
 #include "services/qt_service_set.h"
 #include "views/control_view.h"
 #include "views/form_client_area.h"
@@ -46,8 +47,16 @@ struct RunningProgram
     std::unique_ptr<Program> app;
     std::unique_ptr<ViewManager> views;
 
+    // How the program starts: as a whole before the test goes on, or as the desktop
+    // program does, the lists' reads left for the turn after the first paint.
+    enum class Launch
+    {
+        Whole,
+        OnScreen
+    };
+
     // `pictures`: sample pictures put in the working folder before start-up.
-    explicit RunningProgram(const QStringList& pictures = {})
+    explicit RunningProgram(const QStringList& pictures = {}, Launch launch = Launch::Whole)
     {
         const QStringList copied = QStringList(pictures) << QStringLiteral("tavro01.INI");
         for (const QString& name : copied)
@@ -57,6 +66,10 @@ struct RunningProgram
         app = std::make_unique<Program>(*services);
         views = std::make_unique<ViewManager>(*app);
         platform->connectTo(*views);
+        if (launch == Launch::OnScreen) {
+            launchOnScreen(*app, *views);
+            return;
+        }
         app->launch();
         settle();
     }

@@ -85,12 +85,13 @@ void connectMainWindow(Application& app, MainWindow& main)
     menuItem("deteil1").onClick = [&app] { showSettingsDialog(app); };
 }
 
-void connectCollage(CollageDocument& collage, MainWindow& main)
+void connectCollage(Application& app, CollageDocument& collage, MainWindow& main)
 {
-    // The collage's history starts once start-up has put everything in place.
-    main.on.load = [startUp = main.on.load, &collage] {
+    // The collage's history starts once start-up has put everything in place, the lists
+    // too: a restored collage's placing looks at the lists' folder.
+    main.on.load = [startUp = main.on.load, &app, &collage] {
         startUp();
-        collage.startUp();
+        app.afterFirstFrame([&collage] { collage.startUp(); });
     };
     main.on.unload = [unload = main.on.unload, &collage] {
         collage.closing();

@@ -45,7 +45,7 @@ std::unique_ptr<Form> Program::createWindow(int number)
     case 1:
         return made<MainWindow>(app, [this](MainWindow& w) {
             connectMainWindow(*this, w);
-            connectCollage(collage_, w);
+            connectCollage(*this, collage_, w);
         });
     case 2:
         return made<SheetWindow>(app, [this](SheetWindow& w) {

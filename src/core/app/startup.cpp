@@ -14,7 +14,9 @@ void runStartUp(Application& app)
     MainWindow& main = app.mainWindow();
     const ScreenGeometry screen = app.services().screen.geometry();
 
-    showStartFolder(app);
+    // The lists' reads wait for the window's first frame; the working directory changes
+    // below, so their folder is taken now.
+    app.afterFirstFrame([&app, start = startFolderOf(app)] { showStartFolder(app, start); });
 
     main.Timer1.setEnabled(false);
     for (const char* seconds : {"3", "5", "7", "10", "15", "20"})

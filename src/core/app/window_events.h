@@ -20,7 +20,7 @@ void connectMainWindow(Application& app, MainWindow& main);
 void connectSheetWindow(Application& app, SheetWindow& sheet);
 // The collage's own commands (the file and edit menus' collage items, the autosave), and
 // its start and end with the program's.
-void connectCollage(CollageDocument& collage, MainWindow& main);
+void connectCollage(Application& app, CollageDocument& collage, MainWindow& main);
 void connectCollage(CollageDocument& collage, SheetWindow& sheet);
 void connectViewer(ViewerWindow& viewer);
 void connectColourWindow(Application& app, ColourWindow& colours);

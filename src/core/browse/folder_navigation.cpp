@@ -34,12 +34,16 @@ void showFolderInLists(Application& app, const QString& folder)
 
 } // namespace
 
-void showStartFolder(Application& app)
+QString startFolderOf(Application& app)
+{
+    const FileSystem& files = app.services().files;
+    return app.startFolder().isEmpty() ? files.currentDirectory()
+                                       : files.absolute(app.startFolder());
+}
+
+void showStartFolder(Application& app, const QString& start)
 {
     MainWindow& main = app.mainWindow();
-    const FileSystem& files = app.services().files;
-    const QString start =
-        app.startFolder().isEmpty() ? files.currentDirectory() : files.absolute(app.startFolder());
     skipOnFailure([&] { main.Drive1.refresh(); });
     skipOnFailure([&] { main.Drive1.setDrive(start); });
     skipOnFailure([&] { main.Dir1.setPath(start); });

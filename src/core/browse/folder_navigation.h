@@ -8,8 +8,11 @@ class Application;
 
 // The drive, folder and file lists of the main window and the folder picker.
 
-// At start the lists show the working directory in force at launch; Label4 is empty.
-void showStartFolder(Application& app);
+// The folder the lists open at start-up: the start folder given, else the working
+// directory in force at launch.
+QString startFolderOf(Application& app);
+// At start the lists show `start`; Label4 is empty.
+void showStartFolder(Application& app, const QString& start);
 // The user picked a drive: the folder list moves to its root; a drive that cannot be
 // read is ignored and the lists stay where they were.
 void driveChanged(Application& app);

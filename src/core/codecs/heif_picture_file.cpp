@@ -1,17 +1,15 @@
 #include "heif_picture_file.h"
 
 #include "codecs/cost/heif_coded_frames.h"
+#include "codecs/heif_library.h"
 #include "codecs/picture_file_bytes.h"
 #include "codecs/srgb_conversion.h"
 
 #include <QColorSpace>
 #include <QtEndian>
 
-#include <libheif/heif.h>
-
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace tavro {
@@ -50,35 +48,39 @@ QString typeName(QByteArrayView head)
     return avif ? QStringLiteral("AVIF") : QStringLiteral("HEIC");
 }
 
+// Only called once `heifLibrary` has been found.
+const HeifLibrary& lib()
+{
+    return *heifLibrary();
+}
+
 struct ContextDeleter
 {
-    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_context* context) const { lib().heif_context_free(context); }
 };
 struct HandleDeleter
 {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_image_handle* handle) const { lib().heif_image_handle_release(handle); }
 };
 struct ImageDeleter
 {
-    void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image* image) const { lib().heif_image_release(image); }
 };
 struct OptionsDeleter
 {
-    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+    void operator()(heif_decoding_options* options) const
+    {
+        lib().heif_decoding_options_free(options);
+    }
 };
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 using Image = std::unique_ptr<heif_image, ImageDeleter>;
 
-void initialiseLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { heif_init(nullptr); });
-}
-
 QSize sizeOf(const heif_image_handle* handle)
 {
-    return QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    return QSize(lib().heif_image_handle_get_width(handle),
+                 lib().heif_image_handle_get_height(handle));
 }
 
 qint64 pixels(QSize size)
@@ -89,13 +91,13 @@ qint64 pixels(QSize size)
 // The smallest thumbnail that covers `wanted` in the picture's proportions, if any.
 Handle coveringThumbnail(const heif_image_handle* primary, QSize natural, QSize wanted)
 {
-    const int count = std::clamp(heif_image_handle_get_number_of_thumbnails(primary), 0, 16);
+    const int count = std::clamp(lib().heif_image_handle_get_number_of_thumbnails(primary), 0, 16);
     std::vector<heif_item_id> ids(size_t(count), 0);
-    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    lib().heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
     Handle best;
     for (const heif_item_id id : ids) {
         heif_image_handle* found = nullptr;
-        if (heif_image_handle_get_thumbnail(primary, id, &found).code != heif_error_Ok)
+        if (lib().heif_image_handle_get_thumbnail(primary, id, &found).code != heif_error_Ok)
             continue;
         Handle thumbnail(found);
         const QSize size = sizeOf(found);
@@ -114,9 +116,9 @@ Handle coveringThumbnail(const heif_image_handle* primary, QSize natural, QSize 
 // together; then the scaled copy and its conversion.
 qint64 heifDecodeBytes(const heif_image_handle* handle, QSize decodeSize)
 {
-    const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(handle),
-                              heif_image_handle_get_chroma_bits_per_pixel(handle));
-    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    const int bits = std::max(lib().heif_image_handle_get_luma_bits_per_pixel(handle),
+                              lib().heif_image_handle_get_chroma_bits_per_pixel(handle));
+    const bool alpha = lib().heif_image_handle_has_alpha_channel(handle);
     const qint64 planes = (alpha ? 4 : 3) * (bits > 8 ? 2 : 1);
     const qint64 interleaved = (alpha ? 4 : 3) + (bits > 8 ? 8 : 0);
     const qint64 perPixel = std::max(3 * planes, planes + interleaved);
@@ -127,23 +129,23 @@ qint64 heifDecodeBytes(const heif_image_handle* handle, QSize decodeSize)
 // or sRGB's own.
 QColorSpace declaredColourSpace(const heif_image_handle* handle)
 {
-    switch (heif_image_handle_get_color_profile_type(handle)) {
+    switch (lib().heif_image_handle_get_color_profile_type(handle)) {
     case heif_color_profile_type_rICC:
     case heif_color_profile_type_prof: {
-        const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+        const size_t size = lib().heif_image_handle_get_raw_color_profile_size(handle);
         if (size == 0 || size > size_t(4) << 20)
             return {};
         QByteArray icc(qsizetype(size), Qt::Uninitialized);
-        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+        if (lib().heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
             return {};
         return QColorSpace::fromIccProfile(icc);
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx* nclx = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
+        if (lib().heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
             return {};
         const auto primaries = nclx->color_primaries;
-        heif_nclx_color_profile_free(nclx);
+        lib().heif_nclx_color_profile_free(nclx);
         // Phones write Display P3 so; other primaries are taken as sRGB's.
         if (primaries == heif_color_primaries_SMPTE_EG_432_1)
             return QColorSpace(QColorSpace::DisplayP3);
@@ -163,19 +165,19 @@ bool codedFramesFit(heif_context* context, QByteArrayView file)
     const QSize coded = largestCodedFrame(file);
     if (coded.isEmpty())
         return true;
-    const int count = std::clamp(heif_context_get_number_of_top_level_images(context), 0, 64);
+    const int count = std::clamp(lib().heif_context_get_number_of_top_level_images(context), 0, 64);
     std::vector<heif_item_id> ids(size_t(count), 0);
-    heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
+    lib().heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
     constexpr int kBlockRoom = 64;
     qint64 largest = 0;
     for (const heif_item_id id : ids) {
         heif_image_handle* found = nullptr;
-        if (heif_context_get_image_handle(context, id, &found).code != heif_error_Ok)
+        if (lib().heif_context_get_image_handle(context, id, &found).code != heif_error_Ok)
             continue;
         const Handle image(found);
-        const QSize declared =
-            QSize(heif_image_handle_get_ispe_width(found), heif_image_handle_get_ispe_height(found))
-                .expandedTo(sizeOf(found));
+        const QSize declared = QSize(lib().heif_image_handle_get_ispe_width(found),
+                                     lib().heif_image_handle_get_ispe_height(found))
+                                   .expandedTo(sizeOf(found));
         largest = std::max(largest, qint64(declared.width() + kBlockRoom) *
                                         (declared.height() + kBlockRoom));
     }
@@ -198,7 +200,7 @@ QString reasonFor(const heif_error& error, QByteArrayView head)
         const QString type = typeName(head);
         const bool avif = type == QLatin1String("AVIF");
         const bool present =
-            heif_have_decoder_for_format(avif ? heif_compression_AV1 : heif_compression_HEVC);
+            lib().heif_have_decoder_for_format(avif ? heif_compression_AV1 : heif_compression_HEVC);
         return load_error::decoderMissing(type, present ? QStringLiteral("libheif")
                                                 : avif  ? QStringLiteral("libdav1d")
                                                         : QStringLiteral("libde265"));
@@ -213,9 +215,9 @@ QImage wrapped(Image image, bool alpha, bool premultiplied)
 {
     int stride = 0;
     const uint8_t* data =
-        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+        lib().heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = lib().heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = lib().heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!data || width <= 0 || height <= 0 || stride < width * (alpha ? 4 : 3))
         return {};
     const QImage::Format format = !alpha          ? QImage::Format_RGB888
@@ -224,7 +226,7 @@ QImage wrapped(Image image, bool alpha, bool premultiplied)
     heif_image* owned = image.release();
     return QImage(
         data, width, height, stride, format,
-        [](void* held) { heif_image_release(static_cast<heif_image*>(held)); }, owned);
+        [](void* held) { lib().heif_image_release(static_cast<heif_image*>(held)); }, owned);
 }
 
 Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget)
@@ -235,23 +237,24 @@ Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget)
     const QByteArray bytes = std::move(read.bytes);
     const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 64));
 
-    initialiseLibrary();
-    Context context(heif_context_alloc());
+    if (!heifLibrary())
+        return {{}, {}, load_error::decoderMissing(typeName(head), QStringLiteral("libheif"))};
+    Context context(lib().heif_context_alloc());
     if (!context)
         return {{}, {}, load_error::tooLarge()};
-    heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide);
+    lib().heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide);
     // The pictures of a collage are decoded side by side already; one thread each keeps
     // a decode's memory to what its cost counts.
-    heif_context_set_max_decoding_threads(context.get(), 0);
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(),
-                                                                  size_t(bytes.size()), nullptr);
+    lib().heif_context_set_max_decoding_threads(context.get(), 0);
+    heif_error error = lib().heif_context_read_from_memory_without_copy(
+        context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
     if (error.code != heif_error_Ok)
         return {{},
                 {},
                 error.code == heif_error_Unsupported_filetype ? load_error::notAPicture()
                                                               : reasonFor(error, head)};
     heif_image_handle* found = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &found);
+    error = lib().heif_context_get_primary_image_handle(context.get(), &found);
     if (error.code != heif_error_Ok)
         return {{}, {}, reasonFor(error, head)};
     const Handle primary(found);
@@ -276,18 +279,18 @@ Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget)
     read.holding.release();
     const DecodeBudget::Grant grant = budget.acquire(cost + bytes.size());
 
-    const bool alpha = heif_image_handle_has_alpha_channel(source);
+    const bool alpha = lib().heif_image_handle_has_alpha_channel(source);
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
-        heif_decoding_options_alloc());
+        lib().heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
     heif_image* decodedImage = nullptr;
-    error = heif_decode_image(source, &decodedImage, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                              options.get());
+    error = lib().heif_decode_image(
+        source, &decodedImage, heif_colorspace_RGB,
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     if (error.code != heif_error_Ok)
         return {{}, naturalSize, reasonFor(error, head)};
     QImage image = wrapped(Image(decodedImage), alpha,
-                           alpha && heif_image_handle_is_premultiplied_alpha(source));
+                           alpha && lib().heif_image_handle_is_premultiplied_alpha(source));
     if (image.isNull())
         return {{}, naturalSize, load_error::damagedPicture()};
     if (image.size() != decodeSize)

@@ -32,13 +32,44 @@ Application::~Application()
         form->reset();
 }
 
-void Application::launch()
+void Application::launch(LaunchOrder order)
 {
     launched_ = true;
+    leavingStepsForLater_ = order == LaunchOrder::FirstFrameFirst;
     mainWindow(); // its load step is the start-up sequence
+    leavingStepsForLater_ = false;
     if (!ended_)
         mainWindow().show();
     notify();
+}
+
+void Application::afterFirstFrame(std::function<void()> step)
+{
+    if (leavingStepsForLater_)
+        startUpSteps_.push_back(std::move(step));
+    else
+        step();
+}
+
+void Application::finishStartUp()
+{
+    // A message box lets events run: those within the start-up sequence leave the steps
+    // to `launch`'s caller, those within a step leave the later steps to this loop.
+    if (leavingStepsForLater_ || finishingStartUp_)
+        return;
+    struct Finishing
+    {
+        bool& flag;
+        explicit Finishing(bool& f) : flag(f) { flag = true; }
+        ~Finishing() { flag = false; }
+    } finishing(finishingStartUp_);
+    while (!startUpSteps_.empty() && !ended_) {
+        const std::function<void()> step = std::move(startUpSteps_.front());
+        startUpSteps_.pop_front();
+        step();
+    }
+    // An ended program has no window left for them.
+    startUpSteps_.clear();
 }
 
 void Application::setDevicePixelRatio(double ratio)
@@ -254,6 +285,7 @@ void Application::runEvent(const std::function<void()>& event)
     {
         const Depth nested(eventDepth_);
         try {
+            finishStartUp();
             event();
         } catch (const std::exception& failure) {
             if (failureListener_)

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <array>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -61,9 +62,23 @@ public:
     explicit Application(Services& services);
     ~Application() override;
 
+    // How `launch` orders the start-up: `Whole` runs all of it before returning;
+    // `FirstFrameFirst` leaves the steps the main window's first frame does not need (the
+    // lists' folder reads and what follows them) for `finishStartUp`, so that the window
+    // is drawn without waiting for them.
+    enum class LaunchOrder
+    {
+        Whole,
+        FirstFrameFirst
+    };
     // Start-up: creates the main window, whose load step is the start-up sequence.
-    void launch();
+    void launch(LaunchOrder order = LaunchOrder::Whole);
     bool hasLaunched() const { return launched_; }
+    // Runs the start-up steps `launch` left, in the order they were left. Every event
+    // runs them first, so nothing the user does finds the start-up half done.
+    void finishStartUp();
+    // For the start-up sequence: runs `step` now, or leaves it for `finishStartUp`.
+    void afterFirstFrame(std::function<void()> step);
     bool hasEnded() const { return ended_; }
     // Ends at once: every window is destroyed without its close events.
     void end();
@@ -201,6 +216,9 @@ private:
     QString autoSaveFolder_;
     bool launched_ = false;
     bool ended_ = false;
+    bool leavingStepsForLater_ = false;
+    bool finishingStartUp_ = false;
+    std::deque<std::function<void()>> startUpSteps_;
     ElementHandle dragSource_;
     ObjectId nextObjectId_ = 1;
     std::function<void()> listener_;

@@ -22,6 +22,49 @@ namespace {
 
 constexpr std::size_t PendingLimit = 8;
 
+// A menu bar that lays its captions out once for a width: a window's sync asks for its
+// height several times, and each asking shapes every caption again.
+class MenuBarOfWindow final : public QMenuBar
+{
+public:
+    using QMenuBar::QMenuBar;
+
+    int heightForWidth(int width) const override
+    {
+        // Qt lays the bar out at its window's width: that is part of the key too.
+        const QSize key(width, parentWidget() ? parentWidget()->width() : 0);
+        if (measuredAt_ != key) {
+            measuredHeight_ = QMenuBar::heightForWidth(width);
+            measuredAt_ = key;
+        }
+        return measuredHeight_;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ActionAdded:
+        case QEvent::ActionChanged:
+        case QEvent::ActionRemoved:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange:
+            measuredAt_ = QSize(-1, -1);
+            break;
+        default:
+            break;
+        }
+        return QMenuBar::event(event);
+    }
+
+private:
+    mutable QSize measuredAt_{-1, -1};
+    mutable int measuredHeight_ = 0;
+};
+
 template <class T> bool consumePending(std::vector<T>& pending, const T& value)
 {
     auto found = std::find(pending.begin(), pending.end(), value);
@@ -68,7 +111,7 @@ FormView::FormView(Form& form, Deliver deliver, bool onScreen)
     setObjectName(form.name());
     applyWindowFlags();
     if (!form.menuBar().empty()) {
-        menuBar_ = new QMenuBar(this);
+        menuBar_ = new MenuBarOfWindow(this);
         menuBar_->setNativeMenuBar(false);
         menuBar_->setFont(
             FontCatalog::qfont({QStringLiteral("MS UI Gothic"), 9, false}, scale_.dotsPerInch()));

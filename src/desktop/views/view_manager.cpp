@@ -80,6 +80,16 @@ void ViewManager::pictureArrived(const RenditionKey& key)
 
 void ViewManager::syncNow()
 {
+    sync(false);
+}
+
+void ViewManager::syncShownNow()
+{
+    sync(true);
+}
+
+void ViewManager::sync(bool shownOnly)
+{
     if (syncing_)
         return;
     syncing_ = true;
@@ -87,6 +97,8 @@ void ViewManager::syncNow()
     dropViewsOfDestroyedForms();
     if (!app_.hasEnded()) {
         for (Form* form : app_.loadedForms()) {
+            if (shownOnly && !form->isVisible() && views_.count(form->id()) == 0)
+                continue;
             FormView*& view = views_[form->id()];
             if (!view) {
                 view = new FormView(

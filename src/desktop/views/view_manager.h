@@ -31,6 +31,9 @@ public:
 
     // Creates views for new forms, drops those of destroyed forms, redraws the rest.
     void syncNow();
+    // As `syncNow`, but views are made for shown forms alone: the first frame need not
+    // wait for the hidden windows' views, which the next sync makes.
+    void syncShownNow();
     // Shows `form` modal: returns once it is hidden or destroyed (or the program ended).
     void runModal(Form& form);
     // Runs one user event on the core (`Application::runEvent`).
@@ -43,6 +46,7 @@ public:
     std::function<void()> onEnded;
 
 private:
+    void sync(bool shownOnly);
     void stateChanged();
     void pictureArrived(const RenditionKey& key);
     void dropViewsOfDestroyedForms();
