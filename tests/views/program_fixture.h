@@ -15,6 +15,7 @@
 #include "scripted_services.h"
 #include "session/windows/main_window.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,18 @@
 #include <memory>
 
 namespace tavro::desktop {
+
+// What `widget` last painted, read from its window's backing store: nothing is asked to
+// paint, so a widget that did not ask for a repaint still shows its old pixels here.
+inline QImage painted(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QBackingStore* store = window->backingStore();
+    const auto* pixels = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (!pixels)
+        return QImage();
+    return pixels->copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
 
 struct RunningProgram
 {

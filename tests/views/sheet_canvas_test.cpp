@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace tavro;
 
 namespace {
@@ -436,6 +438,68 @@ private slots:
         QCOMPARE(f.sheetPlace(), QPointF(-450, 0));
     }
 
+    // A scroll moves the pixels already drawn and paints only the strip it shows anew; a
+    // change that comes with the move, or one made out of sight, is painted all the same.
+    // After each step the window shows what a full paint at the same place shows.
+    void scrolledPixelsMatchAFreshPaint_data()
+    {
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a notch down") << QPoint(0, -120) << 0 << QString();
+        QTest::newRow("further than the window") << QPoint(0, -1320) << 0 << QString();
+        QTest::newRow("a notch up") << QPoint(0, 120) << 0 << QString();
+        QTest::newRow("sideways") << QPoint(0, -120) << 1 << QString();
+        QTest::newRow("both ways at once") << QPoint(50, -70) << 0 << QString();
+        QTest::newRow("a caption edited with the move")
+            << QPoint(0, -120) << 0 << QStringLiteral("caption");
+        QTest::newRow("a tile moved out of sight, then shown")
+            << QPoint(0, -1320) << 0 << QStringLiteral("tile");
+    }
+    void scrolledPixelsMatchAFreshPaint()
+    {
+        QFETCH(QPoint, delta);
+        QFETCH(int, shift);
+        QFETCH(QString, change);
+        Fixture f;
+        f.sheet->Picture1.setGeometry(0, 120, 1200 * 15, 1500 * 15);
+        for (int k = 1; k <= 48; ++k) {
+            const QRectF box(150 + (k - 1) % 6 * 2700, 150 + (k - 1) / 6 * 2700, 2400, 1800);
+            f.tile(k, QColor::fromHsv(k * 37 % 360, 160 + k % 4 * 30, 200), box);
+            if (k % 3 == 0)
+                f.caption(k, QStringLiteral("caption %1").arg(k), box.bottomLeft());
+        }
+        const auto shownMatchesAFreshPaint = [&f] {
+            const QImage shown =
+                desktop::painted(f.clientArea).convertToFormat(QImage::Format_RGB32);
+            const QImage fresh =
+                f.clientArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return !shown.isNull() && shown == fresh;
+        };
+        const QPoint overSheet(400, 250);
+        f.turn(overSheet, QPoint(0, -120)); // the window's first scroll
+        QCoreApplication::processEvents();
+        QVERIFY(shownMatchesAFreshPaint());
+
+        const double down = f.sheet->Picture1.top();
+        f.app->runEvent([&] {
+            if (change == QStringLiteral("caption")) // the caption of tile 6, in sight
+                f.sheet->Labelx.at(6).setCaption(QStringLiteral("edited"));
+            if (change == QStringLiteral("tile")) // the last row, out of sight till the scroll
+                f.sheet->Imagex.at(45).move(4000, 14000);
+        });
+        f.turn(overSheet, delta, shift ? Qt::ShiftModifier : Qt::KeyboardModifiers());
+        QCoreApplication::processEvents();
+        QVERIFY(f.sheet->Picture1.top() != down || f.sheet->Picture1.left() != 0);
+        QVERIFY(shownMatchesAFreshPaint());
+        if (change == QStringLiteral("tile")) { // where it went, not where it was
+            const ImageElement& moved = f.sheet->Imagex.at(45);
+            const QPoint centre = f.canvas->mapTo(f.clientArea, f.centreOf(moved));
+            QCOMPARE(desktop::painted(f.clientArea).pixel(centre),
+                     QColor::fromHsv(45 * 37 % 360, 160 + 45 % 4 * 30, 200).rgb());
+        }
+    }
+
     // Tiles keep their pictures compressed: the canvas has the workers decode the tiles
     // it shows, and a tile whose decoded picture was dropped meanwhile is decoded again
     // when the sheet scrolls back to it.
@@ -469,11 +533,15 @@ private slots:
         f.turn(overSheet, QPoint(0, -60000)); // to the bottom
         QTRY_VERIFY(store.holdsTile(pictures.back()));
         QTRY_COMPARE(store.pendingTiles(), 0);
-        QVERIFY(!store.holdsTile(pictures.front()));
+        // Of the top's two tiles the one drawn less recently goes: which one that is
+        // depends on which arrived last from the workers (its box is drawn on arrival).
+        const auto dropped = std::find_if(pictures.begin(), pictures.begin() + 2,
+                                          [&](const Picture& p) { return !store.holdsTile(p); });
+        QVERIFY(dropped != pictures.begin() + 2);
         QVERIFY(store.heldTileBytes() <= 3 * tileBytes);
 
         f.turn(overSheet, QPoint(0, 60000)); // back to the top
-        QTRY_VERIFY(store.holdsTile(pictures.front()));
+        QTRY_VERIFY(store.holdsTile(*dropped));
     }
 
     void tileMouseEventsAreRelativeToTheTileAndGoToThePressedTile()

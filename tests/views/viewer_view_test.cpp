@@ -15,7 +15,6 @@
 #include "viewer/viewer_renditions.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
@@ -113,18 +112,6 @@ int pixelsUnlike(const QImage& image, const QImage& expected, int row)
     for (int x = 1; x + 1 < expected.width(); ++x)
         count += qAbs(qGray(image.pixel(x, row)) - qGray(expected.pixel(x, row))) > 32;
     return count;
-}
-
-// What `widget` last painted, read from its window's backing store: nothing is asked to
-// paint, so a widget that did not ask for a repaint still shows its old pixels here.
-QImage painted(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    QBackingStore* store = window->backingStore();
-    const auto* pixels = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
-    if (!pixels)
-        return QImage();
-    return pixels->copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
 }
 
 // Holds every thread of the worker pool (it runs as many as the machine has) until
@@ -316,8 +303,8 @@ private slots:
         QWidget* image = f.program.widget("Form3", "Image1");
         QVERIFY(image);
         QCOMPARE(image->size(), detail.size());
-        const auto middle = [&] { return painted(image).pixelColor(300, 200); };
-        const auto misplaced = [&] { return pixelsUnlike(painted(image), detail, 200); };
+        const auto middle = [&] { return desktop::painted(image).pixelColor(300, 200); };
+        const auto misplaced = [&] { return pixelsUnlike(desktop::painted(image), detail, 200); };
         QTRY_VERIFY(middle() != f.background() && qAbs(qGray(middle().rgb()) - 128) < 40);
         QVERIFY(misplaced() > 100);
         QVERIFY(!app.pictureStore().isReady(picture, image->size()));

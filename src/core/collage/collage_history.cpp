@@ -36,10 +36,13 @@ int tick(const Collage& collage, const char* array)
 // caption forward is no step of its own.
 bool differsOnlyInStacking(const Collage& before, const Collage& after)
 {
+    // A scroll moves the sheet at every turn of the wheel: told apart before copying a
+    // sheet of thousands of tiles.
+    if (before.sheet != after.sheet || after.tiles.size() != before.tiles.size() ||
+        after.captions.size() != before.captions.size())
+        return false;
     Collage flat = after;
     flat.titleZ = before.titleZ;
-    if (flat.tiles.size() != before.tiles.size() || flat.captions.size() != before.captions.size())
-        return false;
     for (size_t i = 0; i < flat.tiles.size(); ++i)
         flat.tiles[i].z = before.tiles[i].z;
     for (size_t i = 0; i < flat.captions.size(); ++i)

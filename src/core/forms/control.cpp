@@ -25,16 +25,22 @@ void Control::changed()
     form_.changed();
 }
 
+void Control::moved()
+{
+    ++moves_;
+    changed();
+}
+
 void Control::setLeft(Twips left)
 {
     left_ = left;
-    changed();
+    moved();
 }
 
 void Control::setTop(Twips top)
 {
     top_ = top;
-    changed();
+    moved();
 }
 
 void Control::setWidth(Twips width)
@@ -57,7 +63,7 @@ void Control::move(Twips left, Twips top)
 {
     left_ = left;
     top_ = top;
-    changed();
+    moved();
 }
 
 void Control::setGeometry(Twips left, Twips top, Twips width, Twips height)

@@ -136,15 +136,22 @@ public:
 
     virtual void dump(QJsonObject& out) const;
 
+    // How many of the form's changes were moves of this control (its left or top set):
+    // a view whose only changes were its own moves can scroll what it drew.
+    quint64 moveCount() const { return moves_; }
+
 protected:
     void changed();
     void copyBaseTo(Control& copy) const;
 
 private:
+    void moved();
+
     Form& form_;
     ObjectId id_;
     QString name_;
     int index_;
+    quint64 moves_ = 0;
 };
 
 struct TextProperties

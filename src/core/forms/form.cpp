@@ -31,6 +31,7 @@ void Form::userClose()
 
 void Form::changed()
 {
+    ++changes_;
     host_.formChanged(*this);
 }
 

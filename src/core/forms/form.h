@@ -216,6 +216,9 @@ public:
     void dump(QJsonObject& out) const;
 
     void changed();
+    // How many changes the window and its controls have had: a view compares it with
+    // what it last drew.
+    quint64 changeCount() const { return changes_; }
     // Frees the elements destroyed during the last event, once no handler runs.
     void releaseDiscarded() { discarded_.clear(); }
 
@@ -299,6 +302,7 @@ private:
     bool unloading_ = false;
     bool awaitingPlace_ = false;
     Surface surface_;
+    quint64 changes_ = 0;
 
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<std::unique_ptr<Control>> discarded_;

@@ -2,13 +2,17 @@
 
 #include "forms/twips_scale.h"
 
+#include <QRect>
 #include <QRectF>
+
+#include <vector>
 
 class QPainter;
 
 namespace tavro {
 
 class Control;
+class RenditionKey;
 
 // A picture box whose contents the program paints as one picture: the light elements
 // lying on it (the sheet's tiles, captions and title) have no widgets of their own, so
@@ -29,6 +33,10 @@ public:
                        const TwipsScale& scale) const = 0;
     // The painted element in front at a pixel of the surface, else the surface control.
     virtual Control& elementAt(QPoint surfacePixel, const TwipsScale& scale) const = 0;
+    // The boxes (surface pixels) of the painted elements within `area` that show the
+    // picture `key`: what repaints when it arrives.
+    virtual std::vector<QRect> boxesShowing(const RenditionKey& key, const QRect& area,
+                                            const TwipsScale& scale) const = 0;
 };
 
 } // namespace tavro

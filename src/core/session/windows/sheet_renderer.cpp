@@ -41,10 +41,9 @@ std::vector<Picture> tilePicturesIn(const SheetWindow& sheet, const QRect& area,
                                     const TwipsScale& scale)
 {
     std::vector<Picture> pictures;
-    for (const Control* element : sheet.controls()) {
-        if (element->kind() == ControlKind::Image && element->isVisible() &&
-            sheet.liesOnSheet(*element) && sheetPixelRect(*element, scale).intersects(area))
-            pictures.push_back(static_cast<const ImageElement&>(*element).picture());
+    for (const SheetElements::Entry& entry : sheet.sheetElements().at(scale)) {
+        if (entry.box.intersects(area) && entry.element->kind() == ControlKind::Image)
+            pictures.push_back(static_cast<const ImageElement&>(*entry.element).picture());
     }
     return pictures;
 }
@@ -81,14 +80,12 @@ void renderSheet(QPainter& painter, const SheetWindow& sheet, const QRectF& shee
     PictureStore& store = sheet.host().pictureStore();
     if (decode == TileDecode::Now)
         store.decodeTilesNow(tilePicturesIn(sheet, area, scale));
-    for (const Control* element : sheet.controls()) {
-        if (!element->isVisible() || !sheet.liesOnSheet(*element))
-            continue;
-        const QRect elementBox = sheetPixelRect(*element, scale);
-        if (elementBox.intersects(area))
-            paintLightElement(painter, *element, elementBox, dotsPerInch, decode);
-        else if (element->kind() == ControlKind::Image && elementBox.intersects(soon))
-            store.prepareTile(static_cast<const ImageElement&>(*element).picture());
+    for (const SheetElements::Entry& entry : sheet.sheetElements().at(scale)) {
+        const Control& element = *entry.element;
+        if (entry.box.intersects(area))
+            paintLightElement(painter, element, entry.box, dotsPerInch, decode);
+        else if (entry.box.intersects(soon) && element.kind() == ControlKind::Image)
+            store.prepareTile(static_cast<const ImageElement&>(element).picture());
     }
     painter.restore();
 }
@@ -108,13 +105,10 @@ QImage renderSheetImage(const SheetWindow& sheet, const QRect& pixelRect, const 
 
 Control* lightElementAt(const SheetWindow& sheet, QPoint sheetPixel, const TwipsScale& scale)
 {
-    const std::vector<Control*>& controls = sheet.controls();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        Control* element = *it;
-        if (!element->isVisible() || !sheet.liesOnSheet(*element))
-            continue;
-        if (sheetPixelRect(*element, scale).contains(sheetPixel))
-            return element;
+    const std::vector<SheetElements::Entry>& elements = sheet.sheetElements().at(scale);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (it->box.contains(sheetPixel))
+            return it->element;
     }
     return nullptr;
 }

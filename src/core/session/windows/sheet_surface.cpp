@@ -1,5 +1,7 @@
 #include "sheet_surface.h"
 
+#include "base/rendition_key.h"
+#include "forms/picture_controls.h"
 #include "session/windows/sheet_renderer.h"
 #include "session/windows/sheet_window.h"
 
@@ -26,6 +28,18 @@ Control& SheetSurface::elementAt(QPoint surfacePixel, const TwipsScale& scale) c
     if (Control* element = lightElementAt(sheet_, surfacePixel, scale))
         return *element;
     return sheet_.Picture1;
+}
+
+std::vector<QRect> SheetSurface::boxesShowing(const RenditionKey& key, const QRect& area,
+                                              const TwipsScale& scale) const
+{
+    std::vector<QRect> boxes;
+    for (const SheetElements::Entry& entry : sheet_.sheetElements().at(scale)) {
+        if (entry.box.intersects(area) && entry.element->kind() == ControlKind::Image &&
+            static_cast<const ImageElement&>(*entry.element).picture().renditionKey() == key)
+            boxes.push_back(entry.box);
+    }
+    return boxes;
 }
 
 } // namespace tavro

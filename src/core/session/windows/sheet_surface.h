@@ -18,6 +18,8 @@ public:
     void paint(QPainter& painter, const QRectF& surfaceRect,
                const TwipsScale& scale) const override;
     Control& elementAt(QPoint surfacePixel, const TwipsScale& scale) const override;
+    std::vector<QRect> boxesShowing(const RenditionKey& key, const QRect& area,
+                                    const TwipsScale& scale) const override;
 
 private:
     SheetWindow& sheet_;

@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/picture_controls.h"
+#include "session/windows/sheet_elements.h"
 #include "session/windows/sheet_surface.h"
 
 #include <cstdint>
@@ -63,6 +64,8 @@ public:
     bool liesOnSheet(const Control& control) const;
 
     PaintedSurface* paintedSurface() override { return &surface_; }
+    // What lies on the sheet and shows, for painting and finding what is under a point.
+    const SheetElements& sheetElements() const { return elements_; }
 
 protected:
     void dumpVariables(QJsonObject& out) const override;
@@ -71,6 +74,7 @@ protected:
 private:
     Application& app_;
     SheetSurface surface_{*this};
+    SheetElements elements_{*this};
 };
 
 } // namespace tavro

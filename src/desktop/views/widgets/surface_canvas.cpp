@@ -32,12 +32,18 @@ void SurfaceCanvas::syncFromState(Control& control)
     // The surface's box in the window, rounded as the elements on it are.
     const QRect place = binding().context().scale().pixelRect(control.left(), control.top(),
                                                               control.width(), control.height());
+    // A sheet that only moved (a scroll or a drag) keeps what it drew: moving the widget
+    // moves its pixels and has the newly shown strip painted.
+    const bool onlyMoved = form->changeCount() - drawnChanges_ == control.moveCount() - drawnMoves_;
+    drawnChanges_ = form->changeCount();
+    drawnMoves_ = control.moveCount();
     if (geometry() != place)
         setGeometry(place);
     if (isHidden() == control.isVisible())
         setVisible(control.isVisible());
     syncEditors(*form);
-    update();
+    if (!onlyMoved)
+        update();
 }
 
 void SurfaceCanvas::syncEditors(Form& form)
@@ -143,16 +149,13 @@ void SurfaceCanvas::pictureArrived(const RenditionKey& key)
         return;
     }
     // Only the boxes of the elements showing it: a tile arriving while the sheet scrolls
-    // repaints itself, not the whole window.
-    const TwipsScale scale = binding().context().scale();
-    for (const Control* control : form->controls()) {
-        if (control->kind() != ControlKind::Image || !control->isVisible() ||
-            !surface->paints(*control) ||
-            static_cast<const ImageElement*>(control)->picture().renditionKey() != key)
-            continue;
-        update(
-            scale.pixelRect(control->left(), control->top(), control->width(), control->height()));
-    }
+    // repaints itself, not the whole window. A tile out of sight is drawn when it comes
+    // into sight; the key is only worth building for the few in sight.
+    const QRect shown = visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        return;
+    for (const QRect& box : surface->boxesShowing(key, shown, binding().context().scale()))
+        update(box);
 }
 
 } // namespace tavro::desktop

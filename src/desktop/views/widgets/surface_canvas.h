@@ -38,6 +38,9 @@ private:
 
     PaintedSurface* surface_;
     std::map<ObjectId, SurfaceEditor*> editors_; // by text box id
+    // The form's changes and the surface's moves when the canvas last followed them.
+    quint64 drawnChanges_ = 0;
+    quint64 drawnMoves_ = 0;
 };
 
 } // namespace tavro::desktop
