@@ -835,6 +835,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("av1 sequence header") << "av1-frame-past-its-picture.avif";
         QTest::newRow("grid canvas") << "grid-canvas-past-its-picture.heic";
+        QTest::newRow("av1 sequence header past a thin picture turned")
+            << "av1-frame-past-its-turned-picture.avif";
     }
     void heifFramesPastTheirPictures()
     {

@@ -175,11 +175,14 @@ bool codedFramesFit(heif_context* context, QByteArrayView file)
         if (lib().heif_context_get_image_handle(context, id, &found).code != heif_error_Ok)
             continue;
         const Handle image(found);
-        const QSize declared = QSize(lib().heif_image_handle_get_ispe_width(found),
-                                     lib().heif_image_handle_get_ispe_height(found))
-                                   .expandedTo(sizeOf(found));
-        largest = std::max(largest, qint64(declared.width() + kBlockRoom) *
-                                        (declared.height() + kBlockRoom));
+        // The stored size and the size as shown (turned, cropped) each on its own: the
+        // two merged side by side would make a long thin picture turned a quarter count
+        // as a square.
+        const QSize stored(lib().heif_image_handle_get_ispe_width(found),
+                           lib().heif_image_handle_get_ispe_height(found));
+        for (const QSize declared : {stored, sizeOf(found)})
+            largest = std::max(largest, qint64(std::max(declared.width(), 0) + kBlockRoom) *
+                                            (std::max(declared.height(), 0) + kBlockRoom));
     }
     return pixels(coded) <= largest;
 }
