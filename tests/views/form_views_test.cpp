@@ -304,17 +304,18 @@ void FormViewsTest::fileListClicksSelectAndPlacementShowsTiles()
     QVERIFY(canvas->isVisible());
     QCOMPARE(canvas->parentWidget(), sheetView->clientArea());
 
-    // The tiles show their pictures, not the bare sheet.
-    const QImage shot = canvas->grab().toImage();
+    // The tiles show their pictures, not the bare sheet: each shows a placeholder until
+    // the workers have decoded its picture, which a busy machine may take a while for.
     const TwipsScale scale = TwipsScale::of(program.app->sheetWindow());
-    for (int k : {1, 2}) {
+    const auto tileShowsPicture = [&](int k) {
+        const QImage shot = canvas->grab().toImage();
         const ImageElement& tile = program.app->sheetWindow().Imagex.at(k);
         const QRect box = scale.pixelRect(tile.left(), tile.top(), tile.width(), tile.height())
                               .intersected(shot.rect());
-        QVERIFY(!box.isEmpty());
-        QVERIFY2(distinctColours(shot, box.adjusted(2, 2, -2, -2)) > 16,
-                 qPrintable(QString::number(k)));
-    }
+        return !box.isEmpty() && distinctColours(shot, box.adjusted(2, 2, -2, -2)) > 16;
+    };
+    QTRY_VERIFY(tileShowsPicture(1));
+    QTRY_VERIFY(tileShowsPicture(2));
 }
 
 void FormViewsTest::aListsClicksFollowTheGestureRules()
