@@ -837,6 +837,8 @@ private slots:
         QTest::newRow("grid canvas") << "grid-canvas-past-its-picture.heic";
         QTest::newRow("av1 sequence header past a thin picture turned")
             << "av1-frame-past-its-turned-picture.avif";
+        QTest::newRow("grid canvas behind item locations of odd field sizes")
+            << "grid-canvas-behind-odd-item-locations.heic";
     }
     void heifFramesPastTheirPictures()
     {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace tavro {
@@ -322,7 +323,10 @@ QHash<quint32, QByteArrayView> itemTypes(QByteArrayView file, const Box& iinf)
 }
 
 // Every item's data, its pieces joined, by item; pieces outside the file are left out.
-QHash<quint32, QByteArray> itemData(QByteArrayView file, const Box& iloc, const Box* idat)
+// Nothing when the locations are written with field sizes the format does not have: a
+// decoder may read those otherwise and find other data.
+std::optional<QHash<quint32, QByteArray>> itemData(QByteArrayView file, const Box& iloc,
+                                                   const Box* idat)
 {
     QHash<quint32, QByteArray> data;
     FieldReader fields{file, iloc.begin, iloc.end};
@@ -331,6 +335,9 @@ QHash<quint32, QByteArray> itemData(QByteArrayView file, const Box& iloc, const 
     const int baseAndIndex = int(fields.number(1));
     const int offsetSize = sizes >> 4, lengthSize = sizes & 15, baseSize = baseAndIndex >> 4;
     const int indexSize = (version == 1 || version == 2) ? baseAndIndex & 15 : 0;
+    for (const int size : {offsetSize, lengthSize, baseSize, indexSize})
+        if (size != 0 && size != 4 && size != 8)
+            return std::nullopt;
     const quint64 count = fields.number(version < 2 ? 2 : 4);
     qint64 held = 0;
     for (quint64 item = 0; item < count && fields.ok; ++item) {
@@ -391,8 +398,11 @@ QSize largestCodedFrame(QByteArrayView file)
     if (!iinf || !iloc)
         return largest;
     const QHash<quint32, QByteArrayView> types = itemTypes(file, *iinf);
-    const QHash<quint32, QByteArray> data = itemData(file, *iloc, find(inMeta, "idat"));
-    for (auto item = data.begin(); item != data.end(); ++item) {
+    const std::optional<QHash<quint32, QByteArray>> data =
+        itemData(file, *iloc, find(inMeta, "idat"));
+    if (!data)
+        return clampedSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    for (auto item = data->begin(); item != data->end(); ++item) {
         const QByteArrayView type = types.value(item.key());
         if (type == "av01")
             largest = largest.expandedTo(av1Frames(item.value()));

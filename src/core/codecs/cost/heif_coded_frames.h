@@ -10,7 +10,8 @@ namespace tavro {
 // found in the codec configuration properties and in the data of every coded item, and
 // the canvases of grids and overlays. A decoder allocates its frames by these numbers,
 // whatever size the file's own image properties declare. An empty size when the file
-// announces none.
+// announces none; the largest size there is when its item locations cannot be read as
+// the format writes them.
 QSize largestCodedFrame(QByteArrayView file);
 
 } // namespace tavro
