@@ -180,9 +180,6 @@ bool codedFramesFit(heif_context* context, QByteArrayView file)
         // as a square.
         const QSize stored(lib().heif_image_handle_get_ispe_width(found),
                            lib().heif_image_handle_get_ispe_height(found));
-        // Nor may a declared size past the limits of a picture widen the room.
-        if (exceedsPictureLimits(stored))
-            return false;
         for (const QSize declared : {stored, sizeOf(found)})
             largest = std::max(largest, qint64(std::max(declared.width(), 0) + kBlockRoom) *
                                             (std::max(declared.height(), 0) + kBlockRoom));
