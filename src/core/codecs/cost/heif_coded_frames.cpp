@@ -390,6 +390,12 @@ QSize largestCodedFrame(QByteArrayView file)
                     largest = largest.expandedTo(hevcConfigurationFrames(body, hevcLengthBytes));
                 else if (property.type == "av1C" && body.size() > 4)
                     largest = largest.expandedTo(av1Frames(body.sliced(4)));
+                else if (property.type == "ispe" && body.size() >= 12)
+                    // Every item's pictures are made at their declared size, the
+                    // hidden ones (a grid's tiles) too.
+                    largest =
+                        largest.expandedTo(clampedSize(qFromBigEndian<quint32>(body.data() + 4),
+                                                       qFromBigEndian<quint32>(body.data() + 8)));
             }
         }
     }
