@@ -841,6 +841,7 @@ private slots:
             << "grid-canvas-behind-odd-item-locations.heic";
         QTest::newRow("grid tiles declared past the picture")
             << "grid-tiles-declared-past-the-picture.heic";
+        QTest::newRow("grid read past its box") << "grid-read-past-its-box.heic";
     }
     void heifFramesPastTheirPictures()
     {

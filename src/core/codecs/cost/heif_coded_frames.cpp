@@ -356,8 +356,11 @@ std::optional<QHash<quint32, QByteArray>> itemData(QByteArrayView file, const Bo
             if (method > 1 || offset > quint64(limit - origin))
                 continue;
             const qint64 from = origin + qint64(offset);
-            if (length == 0 || length > quint64(limit - from))
+            // A piece running past its box is read on into the file, as a decoder may.
+            if (length == 0)
                 length = quint64(limit - from);
+            else if (length > quint64(file.size() - from))
+                length = quint64(file.size() - from);
             // However the items overlap, no more than the file's size is copied.
             if (held + qint64(length) > file.size())
                 return data;
