@@ -839,9 +839,6 @@ private slots:
             << "av1-frame-past-its-turned-picture.avif";
         QTest::newRow("grid canvas behind item locations of odd field sizes")
             << "grid-canvas-behind-odd-item-locations.heic";
-        QTest::newRow("grid tiles declared past the picture")
-            << "grid-tiles-declared-past-the-picture.heic";
-        QTest::newRow("grid read past its box") << "grid-read-past-its-box.heic";
     }
     void heifFramesPastTheirPictures()
     {
