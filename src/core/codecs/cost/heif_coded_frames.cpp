@@ -335,9 +335,13 @@ std::optional<QHash<quint32, QByteArray>> itemData(QByteArrayView file, const Bo
     const int baseAndIndex = int(fields.number(1));
     const int offsetSize = sizes >> 4, lengthSize = sizes & 15, baseSize = baseAndIndex >> 4;
     const int indexSize = (version == 1 || version == 2) ? baseAndIndex & 15 : 0;
-    for (const int size : {offsetSize, lengthSize, baseSize, indexSize})
+    for (const int size : {offsetSize, lengthSize, baseSize})
         if (size != 0 && size != 4 && size != 8)
             return std::nullopt;
+    // Extent indexes point into other files, which no photo uses and libheif reads
+    // otherwise than written.
+    if (indexSize != 0)
+        return std::nullopt;
     const quint64 count = fields.number(version < 2 ? 2 : 4);
     qint64 held = 0;
     for (quint64 item = 0; item < count && fields.ok; ++item) {
