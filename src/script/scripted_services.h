@@ -196,7 +196,7 @@ struct ScriptedServiceSet
     ScriptedFileSystem files;
     ScriptedPrinting printing{files};
     WorkerPool workers;
-    ImageFileLoader pictures{files, workers};
+    ImageFileLoader pictures{files, workers, HeifHelperOptions::besideProgram()};
     ScriptedEventPump events;
     ScriptedModalHost modal;
     ScriptedProgress progress;

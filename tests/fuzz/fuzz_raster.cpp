@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static tavro::LocalFileSystem files(QDir::tempPath(), QDir::tempPath());
     static tavro::WorkerPool workers;
     const tavro::fuzz::PeakMemoryCheck check;
-    tavro::ImageFileLoader loader(files, workers);
+    tavro::ImageFileLoader loader(files, workers, tavro::HeifHelperOptions::besideProgram());
     loader.load(path, QSize(320, 240));
     return 0;
 }

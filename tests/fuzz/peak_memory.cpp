@@ -12,9 +12,12 @@ namespace {
 
 std::atomic<long long> held{0}; // since the input started; may go below zero
 std::atomic<long long> peak{0};
+thread_local bool uncounted = false;
 
 void onMalloc(const volatile void*, std::size_t size)
 {
+    if (uncounted)
+        return;
     const long long now = held.fetch_add((long long)size) + (long long)size;
     long long seen = peak.load();
     while (now > seen && !peak.compare_exchange_weak(seen, now)) {
@@ -23,6 +26,8 @@ void onMalloc(const volatile void*, std::size_t size)
 
 void onFree(const volatile void* pointer)
 {
+    if (uncounted)
+        return;
     held.fetch_sub((long long)__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
 }
 
@@ -38,6 +43,11 @@ PeakMemoryCheck::PeakMemoryCheck(std::size_t budgetBytes) : budget_(budgetBytes)
     (void)hooked;
     held = 0;
     peak = 0;
+}
+
+void PeakMemoryCheck::leaveThisThreadUncounted()
+{
+    uncounted = true;
 }
 
 PeakMemoryCheck::~PeakMemoryCheck()

@@ -17,6 +17,10 @@ public:
     explicit PeakMemoryCheck(std::size_t budgetBytes = kPeakBytesPerInput);
     ~PeakMemoryCheck(); // aborts when the input went past its budget
 
+    // What the calling thread allocates and frees is left out: a thread standing for
+    // another process, whose memory is bounded there.
+    static void leaveThisThreadUncounted();
+
     PeakMemoryCheck(const PeakMemoryCheck&) = delete;
     PeakMemoryCheck& operator=(const PeakMemoryCheck&) = delete;
 

@@ -59,7 +59,7 @@ private slots:
         const QString file = tavro::test::writeFixture(dir_, name, bytes);
         LocalFileSystem files(dir_.path(), dir_.path());
         WorkerPool workers;
-        ImageFileLoader loader(files, workers, kDecodesInFlightBytes);
+        ImageFileLoader loader(files, workers, HeifHelperOptions::besideProgram());
         const PictureLoadResult result = loader.load(file, QSize(50, 50));
         if (reason.isEmpty()) {
             QVERIFY(std::holds_alternative<Picture>(result));

@@ -262,7 +262,8 @@ struct LoaderUnderTest
 {
     explicit LoaderUnderTest(const QString& folder = QDir::currentPath(),
                              qint64 decodesInFlightBytes = kDecodesInFlightBytes)
-        : files(folder, folder), loader(files, workers, decodesInFlightBytes)
+        : files(folder, folder),
+          loader(files, workers, HeifHelperOptions::besideProgram(), decodesInFlightBytes)
     {
     }
     LocalFileSystem files;

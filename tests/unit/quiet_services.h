@@ -80,7 +80,7 @@ struct QuietServices
     FixedScreen screen;
     LocalFileSystem files;
     WorkerPool workers;
-    ImageFileLoader pictures{files, workers};
+    ImageFileLoader pictures{files, workers, HeifHelperOptions::besideProgram()};
     NoEvents events;
     NoModal modal;
     AtOnce progress;

@@ -1,15 +1,17 @@
 #include "heif_picture_file.h"
 
 #include "codecs/cost/heif_coded_frames.h"
-#include "codecs/heif_library.h"
+#include "codecs/heif_helpers.h"
 #include "codecs/picture_file_bytes.h"
 #include "codecs/srgb_conversion.h"
+#include "heif_helper_protocol.h"
 
 #include <QColorSpace>
 #include <QtEndian>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavro {
@@ -48,39 +50,20 @@ QString typeName(QByteArrayView head)
     return avif ? QStringLiteral("AVIF") : QStringLiteral("HEIC");
 }
 
-// Only called once `heifLibrary` has been found.
-const HeifLibrary& lib()
-{
-    return *heifLibrary();
-}
+using heif_helper::DecodedPixels;
+using heif_helper::DescribedPicture;
+using heif_helper::ProfileKind;
+using heif_helper::Request;
+using heif_helper::Status;
+using heif_helper::TopLevelPicture;
 
-struct ContextDeleter
-{
-    void operator()(heif_context* context) const { lib().heif_context_free(context); }
-};
-struct HandleDeleter
-{
-    void operator()(heif_image_handle* handle) const { lib().heif_image_handle_release(handle); }
-};
-struct ImageDeleter
-{
-    void operator()(heif_image* image) const { lib().heif_image_release(image); }
-};
-struct OptionsDeleter
-{
-    void operator()(heif_decoding_options* options) const
-    {
-        lib().heif_decoding_options_free(options);
-    }
-};
-using Context = std::unique_ptr<heif_context, ContextDeleter>;
-using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
-using Image = std::unique_ptr<heif_image, ImageDeleter>;
+// What the helper may allocate for a decode: what the decode was granted, and never
+// less than any one picture file may cost.
+constexpr qint64 kHelperDecodeFloorBytes = qint64(256) << 20;
 
-QSize sizeOf(const heif_image_handle* handle)
+QSize sizeOf(const DescribedPicture& picture)
 {
-    return QSize(lib().heif_image_handle_get_width(handle),
-                 lib().heif_image_handle_get_height(handle));
+    return QSize(picture.width, picture.height);
 }
 
 qint64 pixels(QSize size)
@@ -88,103 +71,90 @@ qint64 pixels(QSize size)
     return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
 }
 
-// The smallest thumbnail that covers `wanted` in the picture's proportions, if any.
-Handle coveringThumbnail(const heif_image_handle* primary, QSize natural, QSize wanted)
+// What the helper read of a file: its primary picture, the pictures at its top level
+// and the primary's thumbnails.
+struct FileDescription
 {
-    const int count = std::clamp(lib().heif_image_handle_get_number_of_thumbnails(primary), 0, 16);
-    std::vector<heif_item_id> ids(size_t(count), 0);
-    lib().heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
-    Handle best;
-    for (const heif_item_id id : ids) {
-        heif_image_handle* found = nullptr;
-        if (lib().heif_image_handle_get_thumbnail(primary, id, &found).code != heif_error_Ok)
-            continue;
-        Handle thumbnail(found);
-        const QSize size = sizeOf(found);
+    DescribedPicture primary;
+    std::vector<TopLevelPicture> topLevel;
+    std::vector<DescribedPicture> thumbnails;
+};
+
+// The smallest thumbnail that covers `wanted` in the picture's proportions: its number
+// for the helper (1 the first), 0 when none does.
+quint32 coveringThumbnail(const FileDescription& file, QSize natural, QSize wanted)
+{
+    quint32 best = 0;
+    for (size_t k = 0; k < file.thumbnails.size(); ++k) {
+        const QSize size = sizeOf(file.thumbnails[k]);
         if (copyCovers(size, natural, wanted) &&
-            (!best || pixels(size) < pixels(sizeOf(best.get()))))
-            best = std::move(thumbnail);
+            (best == 0 || pixels(size) < pixels(sizeOf(file.thumbnails[best - 1]))))
+            best = quint32(k + 1);
     }
     return best;
 }
 
-// What decoding `handle` at its size and scaling it to `decodeSize` holds at its peak.
+// What decoding `picture` at its size and scaling it to `decodeSize` holds at its peak.
 // The chroma layout is not known before the decode, so the planes count three samples a
 // pixel (two bytes each past 8 bits) and an alpha plane. The decoder holds its frame and
 // a filtered copy while the planes are copied out of it; then the planes and the
 // interleaved 8-bit picture made of them (through 16-bit samples past 8 bits) are held
 // together; then the scaled copy and its conversion.
-qint64 heifDecodeBytes(const heif_image_handle* handle, QSize decodeSize)
+qint64 heifDecodeBytes(const DescribedPicture& picture, QSize decodeSize)
 {
-    const int bits = std::max(lib().heif_image_handle_get_luma_bits_per_pixel(handle),
-                              lib().heif_image_handle_get_chroma_bits_per_pixel(handle));
-    const bool alpha = lib().heif_image_handle_has_alpha_channel(handle);
+    const int bits = std::max(picture.lumaBits, picture.chromaBits);
+    const bool alpha = picture.alpha != 0;
     const qint64 planes = (alpha ? 4 : 3) * (bits > 8 ? 2 : 1);
     const qint64 interleaved = (alpha ? 4 : 3) + (bits > 8 ? 8 : 0);
     const qint64 perPixel = std::max(3 * planes, planes + interleaved);
-    return perPixel * pixels(sizeOf(handle)) + 2 * 4 * pixels(decodeSize);
-}
-
-// The colour space the file declares for its pixels, invalid when it declares none
-// or sRGB's own.
-QColorSpace declaredColourSpace(const heif_image_handle* handle)
-{
-    switch (lib().heif_image_handle_get_color_profile_type(handle)) {
-    case heif_color_profile_type_rICC:
-    case heif_color_profile_type_prof: {
-        const size_t size = lib().heif_image_handle_get_raw_color_profile_size(handle);
-        if (size == 0 || size > size_t(4) << 20)
-            return {};
-        QByteArray icc(qsizetype(size), Qt::Uninitialized);
-        if (lib().heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
-            return {};
-        return QColorSpace::fromIccProfile(icc);
-    }
-    case heif_color_profile_type_nclx: {
-        heif_color_profile_nclx* nclx = nullptr;
-        if (lib().heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
-            return {};
-        const auto primaries = nclx->color_primaries;
-        lib().heif_nclx_color_profile_free(nclx);
-        // Phones write Display P3 so; other primaries are taken as sRGB's.
-        if (primaries == heif_color_primaries_SMPTE_EG_432_1)
-            return QColorSpace(QColorSpace::DisplayP3);
-        return {};
-    }
-    default:
-        return {};
-    }
+    return perPixel * pixels(sizeOf(picture)) + 2 * 4 * pixels(decodeSize);
 }
 
 // Whether the frames the file's coded pictures announce to their decoders fit within
 // the largest picture it declares (with room for the blocks a codec rounds up to). A
 // decoder allocates by its own header's numbers, before a pixel of it is checked
-// against the picture it belongs to.
-bool codedFramesFit(heif_context* context, QByteArrayView file)
+// against the picture it belongs to. The helper's cap bounds what gets past this; most
+// hostile files are refused here without a decode.
+bool codedFramesFit(const std::vector<TopLevelPicture>& pictures, QByteArrayView file)
 {
     const QSize coded = largestCodedFrame(file);
     if (coded.isEmpty())
         return true;
-    const int count = std::clamp(lib().heif_context_get_number_of_top_level_images(context), 0, 64);
-    std::vector<heif_item_id> ids(size_t(count), 0);
-    lib().heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
     constexpr int kBlockRoom = 64;
     qint64 largest = 0;
-    for (const heif_item_id id : ids) {
-        heif_image_handle* found = nullptr;
-        if (lib().heif_context_get_image_handle(context, id, &found).code != heif_error_Ok)
-            continue;
-        const Handle image(found);
+    for (const TopLevelPicture& picture : pictures) {
         // The stored size and the size as shown (turned, cropped) each on its own: the
         // two merged side by side would make a long thin picture turned a quarter count
         // as a square.
-        const QSize stored(lib().heif_image_handle_get_ispe_width(found),
-                           lib().heif_image_handle_get_ispe_height(found));
-        for (const QSize declared : {stored, sizeOf(found)})
+        for (const QSize declared : {QSize(picture.storedWidth, picture.storedHeight),
+                                     QSize(picture.width, picture.height)})
             largest = std::max(largest, qint64(std::max(declared.width(), 0) + kBlockRoom) *
                                             (std::max(declared.height(), 0) + kBlockRoom));
     }
     return pixels(coded) <= largest;
+}
+
+// A colour profile as the helper sent it.
+struct Profile
+{
+    ProfileKind kind = ProfileKind::None;
+    QByteArray icc;
+    quint32 primaries = 0;
+};
+
+// The colour space the profile declares for the pixels, invalid when it declares none
+// or sRGB's own.
+QColorSpace colourSpaceOf(const Profile& profile)
+{
+    switch (profile.kind) {
+    case ProfileKind::Icc:
+        return QColorSpace::fromIccProfile(profile.icc);
+    case ProfileKind::Nclx:
+        // Phones write Display P3 so (colour primaries 12); others are taken as sRGB's.
+        return profile.primaries == 12 ? QColorSpace(QColorSpace::DisplayP3) : QColorSpace();
+    default:
+        return {};
+    }
 }
 
 struct Decoded
@@ -194,45 +164,237 @@ struct Decoded
     QString error;
 };
 
-QString reasonFor(const heif_error& error, QByteArrayView head)
+// One file's conversation with a helper. Every number the helper sends is checked
+// before it is used: it is outside input too.
+class Conversation
 {
-    if (error.code == heif_error_Unsupported_feature &&
-        error.subcode == heif_suberror_Unsupported_codec) {
-        // The library that brings the file's decoder; libheif itself when that decoder is
-        // there and the picture is coded otherwise.
-        const QString type = typeName(head);
-        const bool avif = type == QLatin1String("AVIF");
-        const bool present =
-            lib().heif_have_decoder_for_format(avif ? heif_compression_AV1 : heif_compression_HEVC);
-        return load_error::decoderMissing(type, present ? QStringLiteral("libheif")
-                                                : avif  ? QStringLiteral("libdav1d")
-                                                        : QStringLiteral("libde265"));
+public:
+    Conversation(HeifHelpers& helpers, const std::atomic<bool>* cancelled, QByteArrayView head)
+        : helpers_(helpers), cancelled_(cancelled), head_(head)
+    {
     }
-    if (error.code == heif_error_Memory_allocation_error)
-        return load_error::tooLarge();
-    return load_error::damagedPicture();
-}
+    ~Conversation()
+    {
+        // A helper whose answer was not read to its end is out of step: ended.
+        if (helper_ && inStep_)
+            helpers_.giveBack(std::move(helper_));
+    }
 
-// The decoded pixels as a picture that owns them.
-QImage wrapped(Image image, bool alpha, bool premultiplied)
-{
-    int stride = 0;
-    const uint8_t* data =
-        lib().heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = lib().heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = lib().heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!data || width <= 0 || height <= 0 || stride < width * (alpha ? 4 : 3))
-        return {};
-    const QImage::Format format = !alpha          ? QImage::Format_RGB888
-                                  : premultiplied ? QImage::Format_RGBA8888_Premultiplied
-                                                  : QImage::Format_RGBA8888;
-    heif_image* owned = image.release();
-    return QImage(
-        data, width, height, stride, format,
-        [](void* held) { lib().heif_image_release(static_cast<heif_image*>(held)); }, owned);
-}
+    // Sends the file; false (with `error`) when no helper takes it.
+    bool open(const QByteArray& bytes)
+    {
+        // A helper kept idle may have ended since; a fresh one is tried once more.
+        for (const bool fresh : {false, true}) {
+            helper_ = helpers_.take(fresh);
+            if (!helper_) {
+                error = load_error::decoderMissing(typeName(head_), QStringLiteral("tavro-heif"));
+                return false;
+            }
+            startClock();
+            const quint32 maxSide = kMaxPictureSide;
+            const auto size = quint64(bytes.size());
+            if (channel_->write(Request::Open) && channel_->write(maxSide) &&
+                channel_->write(size) && channel_->write(bytes.constData(), bytes.size()))
+                return true;
+            if (channel_->failure() != HeifHelperChannel::Failure::Closed)
+                break;
+        }
+        return brokenOff();
+    }
 
-Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget)
+    // The helper's reading of the file; false (with `error`) when it refused it.
+    bool describe(FileDescription& file)
+    {
+        if (!answered())
+            return false;
+        quint32 topLevel = 0;
+        quint32 thumbnails = 0;
+        if (!channel_->read(file.primary) || !channel_->read(topLevel))
+            return brokenOff();
+        if (topLevel > heif_helper::kMaxTopLevelPictures)
+            return malformed();
+        file.topLevel.resize(topLevel);
+        if (!channel_->read(file.topLevel.data(), qint64(topLevel) * sizeof(TopLevelPicture)) ||
+            !channel_->read(thumbnails))
+            return brokenOff();
+        if (thumbnails > heif_helper::kMaxThumbnails)
+            return malformed();
+        file.thumbnails.resize(thumbnails);
+        if (!channel_->read(file.thumbnails.data(), qint64(thumbnails) * sizeof(DescribedPicture)))
+            return brokenOff();
+        inStep_ = true;
+        return true;
+    }
+
+    // Ends the file without decoding it, the helper kept for the next.
+    void drop() { inStep_ = channel_->write(Request::Drop); }
+
+    // The picture numbered `source` (0 the primary, k the k-th thumbnail), described as
+    // `expected`, decoded within `allowance` bytes; null (with `error`) when refused.
+    QImage decode(quint32 source, const DescribedPicture& expected, qint64 allowance,
+                  Profile& sourceProfile, Profile& primaryProfile)
+    {
+        // The clock starts again: waiting for the budget is not the helper's time.
+        startClock();
+        inStep_ = false;
+        const auto bytes = quint64(allowance);
+        if (!channel_->write(Request::Decode) || !channel_->write(source) ||
+            !channel_->write(bytes)) {
+            brokenOff();
+            return {};
+        }
+        if (!answered())
+            return {};
+        DecodedPixels decoded;
+        if (!channel_->read(decoded)) {
+            brokenOff();
+            return {};
+        }
+        const bool alpha = expected.alpha != 0;
+        if (decoded.channels != (alpha ? 4 : 3) || decoded.width <= 0 || decoded.height <= 0 ||
+            decoded.width > kMaxPictureSide || decoded.height > kMaxPictureSide ||
+            pixels(QSize(decoded.width, decoded.height)) > pixels(sizeOf(expected))) {
+            malformed();
+            return {};
+        }
+        const QImage::Format format = !alpha ? QImage::Format_RGB888
+                                      : expected.premultiplied
+                                          ? QImage::Format_RGBA8888_Premultiplied
+                                          : QImage::Format_RGBA8888;
+        QImage image(decoded.width, decoded.height, format);
+        if (image.isNull()) {
+            helper_->kill();
+            error = load_error::tooLarge();
+            return {};
+        }
+        const qint64 row = qint64(decoded.width) * decoded.channels;
+        for (int y = 0; y < decoded.height; ++y)
+            if (!channel_->read(image.scanLine(y), row)) {
+                brokenOff();
+                return {};
+            }
+        if (!readProfile(sourceProfile) || !readProfile(primaryProfile))
+            return {};
+        inStep_ = true;
+        return image;
+    }
+
+    QString error;
+
+private:
+    void startClock()
+    {
+        channel_.emplace(helper_->socket(), QDeadlineTimer(helpers_.options().timeLimit),
+                         cancelled_);
+    }
+
+    // Reads the status of an answer; false (with `error`) unless it is Ok.
+    bool answered()
+    {
+        Status status{};
+        if (!channel_->read(status))
+            return brokenOff();
+        switch (status) {
+        case Status::Ok:
+            return true;
+        case Status::NotAPicture:
+            error = load_error::notAPicture();
+            break;
+        case Status::Damaged:
+            error = load_error::damagedPicture();
+            break;
+        case Status::TooLarge:
+            error = load_error::tooLarge();
+            break;
+        case Status::LibraryMissing:
+            error = load_error::decoderMissing(typeName(head_), QStringLiteral("libheif"));
+            break;
+        case Status::UnsupportedCodec: {
+            quint32 hevc = 0;
+            quint32 av1 = 0;
+            if (!channel_->read(hevc) || !channel_->read(av1))
+                return brokenOff();
+            // The library that brings the file's decoder; libheif itself when that
+            // decoder is there and the picture is coded otherwise.
+            const QString type = typeName(head_);
+            const bool avif = type == QLatin1String("AVIF");
+            const bool present = avif ? av1 != 0 : hevc != 0;
+            error = load_error::decoderMissing(type, present ? QStringLiteral("libheif")
+                                                     : avif  ? QStringLiteral("libdav1d")
+                                                             : QStringLiteral("libde265"));
+            break;
+        }
+        default:
+            return malformed();
+        }
+        inStep_ = true;
+        return false;
+    }
+
+    bool readProfile(Profile& profile)
+    {
+        quint32 kind = 0;
+        if (!channel_->read(kind))
+            return brokenOff();
+        profile.kind = ProfileKind(kind);
+        switch (profile.kind) {
+        case ProfileKind::None:
+            return true;
+        case ProfileKind::Nclx:
+            return channel_->read(profile.primaries) || brokenOff();
+        case ProfileKind::Icc: {
+            quint32 size = 0;
+            if (!channel_->read(size))
+                return brokenOff();
+            if (size == 0 || size > heif_helper::kMaxProfileBytes)
+                return malformed();
+            profile.icc.resize(qsizetype(size));
+            return channel_->read(profile.icc.data(), size) || brokenOff();
+        }
+        }
+        return malformed();
+    }
+
+    // The helper broke off, overran, was cancelled or ended: it is ended for good.
+    bool brokenOff()
+    {
+        inStep_ = false;
+        switch (channel_->failure()) {
+        case HeifHelperChannel::Failure::Overdue:
+            helper_->kill();
+            error = load_error::tooLarge();
+            break;
+        case HeifHelperChannel::Failure::Cancelled:
+            helper_->kill();
+            error = load_error::damagedPicture();
+            break;
+        default:
+            error = helper_->endedOverCap(channel_->deadline()) ? load_error::tooLarge()
+                                                                : load_error::damagedPicture();
+            break;
+        }
+        return false;
+    }
+
+    // An answer the protocol does not allow.
+    bool malformed()
+    {
+        inStep_ = false;
+        helper_->kill();
+        error = load_error::damagedPicture();
+        return false;
+    }
+
+    HeifHelpers& helpers_;
+    const std::atomic<bool>* cancelled_;
+    QByteArrayView head_;
+    std::unique_ptr<HeifHelper> helper_;
+    std::optional<HeifHelperChannel> channel_;
+    bool inStep_ = false;
+};
+
+Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget, HeifHelpers& helpers,
+                   const std::atomic<bool>* cancelled)
 {
     PictureFileBytes read = readPictureFileBytes(file, budget);
     if (!read.error.isEmpty())
@@ -240,68 +402,48 @@ Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget)
     const QByteArray bytes = std::move(read.bytes);
     const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 64));
 
-    if (!heifLibrary())
-        return {{}, {}, load_error::decoderMissing(typeName(head), QStringLiteral("libheif"))};
-    Context context(lib().heif_context_alloc());
-    if (!context)
-        return {{}, {}, load_error::tooLarge()};
-    lib().heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide);
-    // The pictures of a collage are decoded side by side already; one thread each keeps
-    // a decode's memory to what its cost counts.
-    lib().heif_context_set_max_decoding_threads(context.get(), 0);
-    heif_error error = lib().heif_context_read_from_memory_without_copy(
-        context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
-    if (error.code != heif_error_Ok)
-        return {{},
-                {},
-                error.code == heif_error_Unsupported_filetype ? load_error::notAPicture()
-                                                              : reasonFor(error, head)};
-    heif_image_handle* found = nullptr;
-    error = lib().heif_context_get_primary_image_handle(context.get(), &found);
-    if (error.code != heif_error_Ok)
-        return {{}, {}, reasonFor(error, head)};
-    const Handle primary(found);
+    Conversation helper(helpers, cancelled, head);
+    FileDescription described;
+    if (!helper.open(bytes) || !helper.describe(described))
+        return {{}, {}, helper.error};
 
     // The size after the file's turns and crop, as the picture is shown.
-    const QSize naturalSize = sizeOf(primary.get());
+    const QSize naturalSize = sizeOf(described.primary);
+    const auto refuse = [&](const QString& reason) {
+        helper.drop();
+        return Decoded{{}, naturalSize.isEmpty() ? QSize() : naturalSize, reason};
+    };
     if (naturalSize.isEmpty())
-        return {{}, {}, load_error::damagedPicture()};
-    if (exceedsPictureLimits(naturalSize) || !codedFramesFit(context.get(), bytes))
-        return {{}, naturalSize, load_error::tooLarge()};
+        return refuse(load_error::damagedPicture());
+    if (exceedsPictureLimits(naturalSize) || !codedFramesFit(described.topLevel, bytes))
+        return refuse(load_error::tooLarge());
 
     const QSize decodeSize = coveringSize(naturalSize, displaySize);
     const bool wholePicture = decodeSize == naturalSize;
-    const Handle thumbnail =
-        wholePicture ? Handle() : coveringThumbnail(primary.get(), naturalSize, decodeSize);
-    const heif_image_handle* source = thumbnail ? thumbnail.get() : primary.get();
+    const quint32 thumbnail =
+        wholePicture ? 0 : coveringThumbnail(described, naturalSize, decodeSize);
+    const DescribedPicture& source =
+        thumbnail ? described.thumbnails[thumbnail - 1] : described.primary;
     const qint64 cost = heifDecodeBytes(source, decodeSize);
     if (cost > (wholePicture ? decode_limits::FullBytes : decode_limits::DisplayBytes) ||
         (wholePicture && pixels(naturalSize) > decode_limits::FullPixels))
-        return {{}, naturalSize, load_error::tooLarge()};
+        return refuse(load_error::tooLarge());
     // The file's bytes stay held beside the decode.
     read.holding.release();
     const DecodeBudget::Grant grant = budget.acquire(cost + bytes.size());
 
-    const bool alpha = lib().heif_image_handle_has_alpha_channel(source);
-    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
-        lib().heif_decoding_options_alloc());
-    options->convert_hdr_to_8bit = 1;
-    heif_image* decodedImage = nullptr;
-    error = lib().heif_decode_image(
-        source, &decodedImage, heif_colorspace_RGB,
-        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
-    if (error.code != heif_error_Ok)
-        return {{}, naturalSize, reasonFor(error, head)};
-    QImage image = wrapped(Image(decodedImage), alpha,
-                           alpha && lib().heif_image_handle_is_premultiplied_alpha(source));
+    Profile sourceProfile;
+    Profile primaryProfile;
+    QImage image = helper.decode(thumbnail, source, std::max(cost, kHelperDecodeFloorBytes),
+                                 sourceProfile, primaryProfile);
     if (image.isNull())
-        return {{}, naturalSize, load_error::damagedPicture()};
+        return {{}, naturalSize, helper.error};
     if (image.size() != decodeSize)
         image = image.scaled(decodeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // A thumbnail may leave its profile to the picture it stands for.
-    QColorSpace space = declaredColourSpace(source);
+    QColorSpace space = colourSpaceOf(sourceProfile);
     if (!space.isValid() && thumbnail)
-        space = declaredColourSpace(primary.get());
+        space = colourSpaceOf(primaryProfile);
     if (space.isValid()) {
         image.setColorSpace(space);
         convertToSrgb(image);
@@ -322,9 +464,10 @@ bool looksLikeHeif(QByteArrayView head)
 }
 
 PictureLoadResult loadHeifPicture(QFile& file, const QString& path, QSize displaySize,
-                                  DecodeBudget& budget)
+                                  DecodeBudget& budget, HeifHelpers& helpers,
+                                  const std::atomic<bool>* cancelled)
 {
-    Decoded decoded = decodeFile(file, displaySize, budget);
+    Decoded decoded = decodeFile(file, displaySize, budget, helpers, cancelled);
     if (decoded.image.isNull())
         return PictureLoadError{path, decoded.error};
     return Picture::fromFile(decoded.image, decoded.naturalSize, path);

@@ -27,6 +27,8 @@ struct ImageFileLoader::Job
         Dropped
     };
     State state = State::Queued;
+    // Set when nobody waits for the result any more: a HEIF decode kills its helper.
+    std::atomic<bool> cancelled{false};
     std::optional<PictureLoadResult> result;
 };
 
@@ -55,8 +57,9 @@ enum class Purpose
 
 // The file named `absolutePath`, which the system calls `systemPath`.
 PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& systemPath,
-                             QSize displaySize, DecodeBudget& budget,
-                             Purpose purpose = Purpose::Display)
+                             QSize displaySize, DecodeBudget& budget, HeifHelpers& heif,
+                             Purpose purpose = Purpose::Display,
+                             const std::atomic<bool>* cancelled = nullptr)
 {
     QFile file;
     if (!openRegularFile(file, systemPath))
@@ -65,7 +68,7 @@ PictureLoadResult decodeFile(const QString& absolutePath, const QByteArray& syst
     const bool metafile = looksLikeMetafile(head);
     const QSize size = normalizedDisplaySize(displaySize);
     if (looksLikeHeif(head))
-        return loadHeifPicture(file, absolutePath, size, budget);
+        return loadHeifPicture(file, absolutePath, size, budget, heif, cancelled);
     if (metafile && purpose == Purpose::Print && !size.isEmpty())
         return playMetafileAt(file, absolutePath, size, budget);
     if (metafile)
@@ -86,9 +89,10 @@ PictureLoadResult asTile(PictureLoadResult result)
 } // namespace
 
 ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers,
-                                 qint64 decodesInFlightBytes)
+                                 HeifHelperOptions heif, qint64 decodesInFlightBytes)
     : files_(files), workers_(workers), prefetches_(std::make_shared<Prefetches>()),
-      budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes))
+      budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes)),
+      heifHelpers_(std::make_shared<HeifHelpers>(std::move(heif)))
 {
 }
 
@@ -99,12 +103,13 @@ ImageFileLoader::~ImageFileLoader()
 
 PictureLoadResult ImageFileLoader::decode(const QString& absolutePath, QSize displaySize) const
 {
-    return decodeFile(absolutePath, files_.systemPath(absolutePath), displaySize, *budget_);
+    return decodeFile(absolutePath, files_.systemPath(absolutePath), displaySize, *budget_,
+                      *heifHelpers_);
 }
 
 PictureLoadResult ImageFileLoader::decodeForPrint(const QString& absolutePath, QSize size) const
 {
-    return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_,
+    return decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_, *heifHelpers_,
                       Purpose::Print);
 }
 
@@ -112,7 +117,7 @@ PictureLoadResult ImageFileLoader::decodeForScreen(const QString& absolutePath,
                                                    QSize displaySize) const
 {
     return decodeFile(absolutePath, files_.systemPath(absolutePath), displaySize, *budget_,
-                      Purpose::ScaledScreen);
+                      *heifHelpers_, Purpose::ScaledScreen);
 }
 
 PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
@@ -126,7 +131,8 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     const auto found = prefetches.jobs.find(key);
     if (found == prefetches.jobs.end()) {
         lock.unlock();
-        return asTile(decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_));
+        return asTile(decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_,
+                                 *heifHelpers_));
     }
     // Taken out of the map so the result is held only by the caller from here on.
     const std::shared_ptr<Job> job = found->second;
@@ -134,7 +140,8 @@ PictureLoadResult ImageFileLoader::load(const QString& path, QSize displaySize)
     if (job->state == Job::State::Queued) {
         job->state = Job::State::Dropped; // not started: quicker to decode it here
         lock.unlock();
-        return asTile(decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_));
+        return asTile(decodeFile(absolutePath, files_.systemPath(absolutePath), size, *budget_,
+                                 *heifHelpers_));
     }
     prefetches.finished.wait(lock, [&] { return job->state == Job::State::Done; });
     return std::move(*job->result);
@@ -152,15 +159,16 @@ void ImageFileLoader::prefetch(const QStringList& paths, QSize displaySize)
         auto job = std::make_shared<Job>();
         prefetches_->jobs.emplace(key, job);
         const QByteArray systemPath = files_.systemPath(absolutePath);
-        workers_.start([prefetches = prefetches_, budget = budget_, job, absolutePath, systemPath,
-                        size] {
+        workers_.start([prefetches = prefetches_, budget = budget_, heif = heifHelpers_, job,
+                        absolutePath, systemPath, size] {
             {
                 std::lock_guard lock(prefetches->mutex);
                 if (job->state != Job::State::Queued)
                     return;
                 job->state = Job::State::Running;
             }
-            PictureLoadResult result = asTile(decodeFile(absolutePath, systemPath, size, *budget));
+            PictureLoadResult result = asTile(decodeFile(absolutePath, systemPath, size, *budget,
+                                                         *heif, Purpose::Display, &job->cancelled));
             {
                 std::lock_guard lock(prefetches->mutex);
                 job->result = std::move(result);
@@ -177,8 +185,10 @@ void ImageFileLoader::cancelPrefetch()
     for (auto& [key, job] : prefetches_->jobs) {
         if (job->state == Job::State::Queued)
             job->state = Job::State::Dropped; // its work returns at once when it starts
+        else
+            job->cancelled = true;
     }
-    // Running jobs finish on their own; a load already waiting on one holds it.
+    // Running jobs end as soon as they can; a load already waiting on one holds it.
     prefetches_->jobs.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codecs/cost/decode_budget.h"
+#include "codecs/heif_helpers.h"
 #include "codecs/picture_loader.h"
 
 #include <memory>
@@ -11,14 +12,14 @@ class FileSystem;
 class WorkerPool;
 
 // The picture loader that reads files: JPEG, BMP, ICO, GIF, PNG, WebP and TIFF through
-// Qt's readers, HEIC, HEIF and AVIF through libheif, metafiles through the metafile
-// loader. Relative paths are taken against the file
+// Qt's readers, HEIC, HEIF and AVIF through libheif in helper processes started from
+// `heif`, metafiles through the metafile loader. Relative paths are taken against the file
 // system service's working directory; pictures keep the absolute path as their source.
 // Prefetched results wait in memory until loaded or cancelled.
 class ImageFileLoader final : public PictureLoader
 {
 public:
-    ImageFileLoader(const FileSystem& files, WorkerPool& workers,
+    ImageFileLoader(const FileSystem& files, WorkerPool& workers, HeifHelperOptions heif,
                     qint64 decodesInFlightBytes = kDecodesInFlightBytes);
     ~ImageFileLoader() override;
 
@@ -41,7 +42,8 @@ private:
     const FileSystem& files_;
     WorkerPool& workers_;
     std::shared_ptr<Prefetches> prefetches_;
-    std::shared_ptr<DecodeBudget> budget_; // shared with the queued work too
+    std::shared_ptr<DecodeBudget> budget_;     // shared with the queued work too
+    std::shared_ptr<HeifHelpers> heifHelpers_; // and so are these
 };
 
 } // namespace tavro

@@ -36,7 +36,7 @@ struct QtServiceSet
     QtScreen screen;
     LocalFileSystem files;
     WorkerPool workers;
-    ImageFileLoader pictures{files, workers};
+    ImageFileLoader pictures{files, workers, HeifHelperOptions::besideProgram()};
     QtEventPump events;
     QtModalHost modal;
     QtProgress progress;

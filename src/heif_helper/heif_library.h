@@ -4,7 +4,7 @@
 
 namespace tavro {
 
-// The libheif functions the HEIF reader calls.
+// The libheif functions the helper calls.
 #define TAVRO_HEIF_FUNCTIONS(X)                                                                    \
     X(heif_init)                                                                                   \
     X(heif_have_decoder_for_format)                                                                \
@@ -42,9 +42,8 @@ namespace tavro {
     X(heif_image_get_height)                                                                       \
     X(heif_image_get_plane_readonly)
 
-// libheif, opened on the first HEIF file rather than linked: the library and the codecs
-// it brings run their start-up work when loaded, which every start of the program would
-// otherwise wait for.
+// libheif, opened rather than linked: without it the helper still starts and answers
+// what is missing, which the loader words for the user.
 struct HeifLibrary
 {
 #define TAVRO_HEIF_MEMBER(name) decltype(&::name) name = nullptr;
