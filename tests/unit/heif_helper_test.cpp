@@ -3,6 +3,7 @@
 // ended rather than kept; a cancelled decode kills its helper.
 
 #include "codecs/image_file_loader.h"
+#include "heif_helper_protocol.h"
 #include "services/local_file_system.h"
 #include "services/worker_pool.h"
 #include "support/fixture_files.h"
@@ -103,6 +104,46 @@ private slots:
         QCOMPARE(helpers.size(), 2);
         for (const qint64 pid : helpers)
             QVERIFY2(!running(pid), qPrintable(QString::number(pid)));
+    }
+
+    // The helper itself, asked to decode files that make libheif allocate hundreds of
+    // megabytes (the loader would refuse them before): the system's cap ends it.
+    void helperEndsAtItsCap_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("grid tiles declared past the picture")
+            << "grid-tiles-declared-past-the-picture.heic";
+        QTest::newRow("grid read past its box") << "grid-read-past-its-box.heic";
+    }
+    void helperEndsAtItsCap()
+    {
+        using namespace heif_helper;
+        QFETCH(QString, name);
+        QFile fixture(QStringLiteral(TAVRO_TEST_DATA "/pictures/") + name);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = fixture.readAll();
+        HeifHelpers helpers(HeifHelperOptions::besideProgram());
+        const std::unique_ptr<HeifHelper> helper = helpers.take();
+        QVERIFY(helper);
+        HeifHelperChannel channel(helper->socket(), QDeadlineTimer(60s), nullptr);
+        Status status{};
+        DescribedPicture primary;
+        quint32 count = 0;
+        QVERIFY(channel.write(Request::Open) && channel.write(quint32(kMaxPictureSide)) &&
+                channel.write(quint64(bytes.size())) &&
+                channel.write(bytes.constData(), bytes.size()));
+        QVERIFY(channel.read(status) && channel.read(primary) && channel.read(count));
+        QCOMPARE(status, Status::Ok);
+        std::vector<char> skipped(count * sizeof(TopLevelPicture));
+        QVERIFY(channel.read(skipped.data(), qint64(skipped.size())) && channel.read(count));
+        skipped.resize(count * sizeof(DescribedPicture));
+        QVERIFY(channel.read(skipped.data(), qint64(skipped.size())));
+
+        QVERIFY(channel.write(Request::Decode) && channel.write(quint32(0)) &&
+                channel.write(quint64(256) << 20));
+        QVERIFY(!channel.read(status));
+        QCOMPARE(channel.failure(), HeifHelperChannel::Failure::Closed);
+        QVERIFY(helper->endedOverCap(QDeadlineTimer(60s)));
     }
 
     void missingHelperIsNamed()

@@ -840,6 +840,13 @@ private slots:
             << "av1-frame-past-its-turned-picture.avif";
         QTest::newRow("grid canvas behind item locations of odd field sizes")
             << "grid-canvas-behind-odd-item-locations.heic";
+        // Findings of the fuzzer: what gets past the checks of the boxes is refused by
+        // the helper's cap.
+        QTest::newRow("grid tiles declared past the picture")
+            << "grid-tiles-declared-past-the-picture.heic";
+        QTest::newRow("grid read past its box") << "grid-read-past-its-box.heic";
+        QTest::newRow("grid tiles behind an odd brand") << "grid-tiles-behind-an-odd-brand.heic";
+        QTest::newRow("grid tiles behind a mutated box") << "grid-tiles-behind-a-mutated-box.heic";
     }
     void heifFramesPastTheirPictures()
     {
