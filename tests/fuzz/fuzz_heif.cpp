@@ -5,13 +5,16 @@
 // the other end of the same kind of socket, so the fuzzer sees into libheif and into
 // the loader's reading of the helper's answers alike.
 //
-// Memory: the helper process is capped by the system at 256 MB above its base, more for
-// a whole picture that was granted more; an allocation past the cap fails there and the
-// file is refused. Here an allocation past 256 MB fails the same way (ASan's
-// max_allocation_size_mb with allocator_may_return_null, below), so a file whose decoder
-// asks for more is a refusal, not a finding. The peak check counts the loader's side
-// alone: what the program itself holds for one file must stay within its 256 MB, while
-// the helper's side is bounded by its cap.
+// Memory: the helper process caps itself (256 MB above its base while it reads a file,
+// the decode's grant while it decodes) and ends when an allocation passes the cap, and
+// the loader refuses the file as too large. The helper thread here keeps the same count
+// of what it holds, by the same allowances: an allocation past the cap closes its socket
+// there and then, so the loader sees the helper end over its cap, as it would. (The
+// allocation itself goes through, since a library's throwing allocation cannot fail here
+// as it does in the capped process; libFuzzer's own limit of 2 GB an allocation still
+// stands over it.) The peak check counts the loader's side alone: what the program
+// holds for one file (this thread's allocations) must stay within its 256 MB, whatever
+// the helper's threads hold.
 #include "input_file.h"
 #include "peak_memory.h"
 #include "qt_for_fuzzing.h"
@@ -22,19 +25,53 @@
 
 #include <QFile>
 
+#include <sanitizer/allocator_interface.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
 
-extern "C" const char* __asan_default_options()
+namespace {
+
+// What a helper may hold while it reads a file, as tavro-heif caps it.
+constexpr long long kReadingBytes = 256ll << 20;
+
+// What one helper thread holds, against its cap.
+struct HelperMemory
 {
-    return "allocator_may_return_null=1:max_allocation_size_mb=256";
+    std::atomic<long long> held{0};
+    std::atomic<long long> cap{0}; // 0: none yet
+    std::atomic<bool> overCap{false};
+    int socket = -1; // the helper's end
+};
+
+thread_local HelperMemory* helperMemory = nullptr;
+
+void onMalloc(const volatile void*, std::size_t size)
+{
+    HelperMemory* memory = helperMemory;
+    if (!memory)
+        return;
+    const long long now = memory->held.fetch_add((long long)size) + (long long)size;
+    const long long cap = memory->cap.load();
+    if (cap > 0 && now > cap && !memory->overCap.exchange(true))
+        ::shutdown(memory->socket, SHUT_RDWR);
 }
 
-namespace {
+void onFree(const volatile void* pointer)
+{
+    if (HelperMemory* memory = helperMemory)
+        memory->held.fetch_sub(
+            (long long)__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
+}
+
+void capAt(HelperMemory& memory, std::uint64_t bytes)
+{
+    memory.cap = memory.held.load() + (bytes > 0 ? (long long)bytes : kReadingBytes);
+}
 
 // The helper's service in a thread of this process; ending it closes the socket, and the
 // thread returns at its next read or write.
@@ -47,10 +84,14 @@ public:
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
             std::abort();
         socket_ = ends[0];
-        thread_ = std::thread([end = ends[1]] {
-            tavro::fuzz::PeakMemoryCheck::leaveThisThreadUncounted();
-            tavro::heif_helper::serve(end, [](std::uint64_t) {});
-            ::close(end);
+        memory_.socket = ends[1];
+        thread_ = std::thread([memory = &memory_] {
+            helperMemory = memory;
+            capAt(*memory, 0);
+            tavro::heif_helper::serve(memory->socket,
+                                      [memory](std::uint64_t bytes) { capAt(*memory, bytes); });
+            helperMemory = nullptr;
+            ::close(memory->socket);
         });
     }
     ~HelperThread() override
@@ -70,11 +111,12 @@ public:
     bool endedOverCap(QDeadlineTimer) override
     {
         kill();
-        return false;
+        return memory_.overCap;
     }
 
 private:
     int socket_ = -1;
+    HelperMemory memory_;
     std::thread thread_;
 };
 
@@ -91,6 +133,7 @@ protected:
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
     tavro::fuzz::startQt(argc, argv);
     return 0;
 }
@@ -103,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     static HelperThreads helpers;
-    const tavro::fuzz::PeakMemoryCheck check;
+    const tavro::fuzz::PeakMemoryCheck check(tavro::fuzz::kPeakBytesPerInput,
+                                             tavro::fuzz::PeakMemoryCheck::Threads::ThisOne);
     tavro::DecodeBudget budget(tavro::kDecodesInFlightBytes);
     tavro::loadHeifPicture(file, path, QSize(320, 240), budget, helpers);
     // The same file whole, as an export takes it.

@@ -12,11 +12,19 @@ namespace {
 
 std::atomic<long long> held{0}; // since the input started; may go below zero
 std::atomic<long long> peak{0};
-thread_local bool uncounted = false;
+// When set, the marker of the one thread counted.
+thread_local char threadMarker;
+std::atomic<const char*> countedThread{nullptr};
+
+bool counted()
+{
+    const char* only = countedThread.load(std::memory_order_relaxed);
+    return !only || only == &threadMarker;
+}
 
 void onMalloc(const volatile void*, std::size_t size)
 {
-    if (uncounted)
+    if (!counted())
         return;
     const long long now = held.fetch_add((long long)size) + (long long)size;
     long long seen = peak.load();
@@ -26,7 +34,7 @@ void onMalloc(const volatile void*, std::size_t size)
 
 void onFree(const volatile void* pointer)
 {
-    if (uncounted)
+    if (!counted())
         return;
     held.fetch_sub((long long)__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
 }
@@ -38,16 +46,12 @@ const bool hooked = [] {
 
 } // namespace
 
-PeakMemoryCheck::PeakMemoryCheck(std::size_t budgetBytes) : budget_(budgetBytes)
+PeakMemoryCheck::PeakMemoryCheck(std::size_t budgetBytes, Threads threads) : budget_(budgetBytes)
 {
     (void)hooked;
+    countedThread = threads == Threads::ThisOne ? &threadMarker : nullptr;
     held = 0;
     peak = 0;
-}
-
-void PeakMemoryCheck::leaveThisThreadUncounted()
-{
-    uncounted = true;
 }
 
 PeakMemoryCheck::~PeakMemoryCheck()

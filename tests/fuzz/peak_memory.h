@@ -14,12 +14,15 @@ constexpr std::size_t kPeakBytesPerInput = std::size_t(256) << 20;
 class PeakMemoryCheck
 {
 public:
-    explicit PeakMemoryCheck(std::size_t budgetBytes = kPeakBytesPerInput);
-    ~PeakMemoryCheck(); // aborts when the input went past its budget
+    enum class Threads
+    {
+        All,
+        ThisOne // the thread that made the check: the others stand for other processes
+    };
 
-    // What the calling thread allocates and frees is left out: a thread standing for
-    // another process, whose memory is bounded there.
-    static void leaveThisThreadUncounted();
+    explicit PeakMemoryCheck(std::size_t budgetBytes = kPeakBytesPerInput,
+                             Threads threads = Threads::All);
+    ~PeakMemoryCheck(); // aborts when the input went past its budget
 
     PeakMemoryCheck(const PeakMemoryCheck&) = delete;
     PeakMemoryCheck& operator=(const PeakMemoryCheck&) = delete;
