@@ -152,19 +152,22 @@ std::unique_ptr<HeifHelper> HeifHelpers::start()
     return std::make_unique<HelperProcess>(pid, ends[0]);
 }
 
+bool HeifHelperChannel::stillWanted()
+{
+    if (cancelled_ && cancelled_->load())
+        failure_ = Failure::Cancelled;
+    else if (deadline_.hasExpired())
+        failure_ = Failure::Overdue;
+    return failure_ == Failure::None;
+}
+
 bool HeifHelperChannel::waitFor(short events)
 {
     // In short steps, to see a cancellation soon.
     constexpr int kStepMs = 20;
     for (;;) {
-        if (cancelled_ && cancelled_->load()) {
-            failure_ = Failure::Cancelled;
+        if (!stillWanted())
             return false;
-        }
-        if (deadline_.hasExpired()) {
-            failure_ = Failure::Overdue;
-            return false;
-        }
         pollfd ready{socket_, events, 0};
         const int step = int(std::min<qint64>(deadline_.remainingTime(), kStepMs));
         const int result = ::poll(&ready, 1, std::max(step, 0));
@@ -181,9 +184,11 @@ bool HeifHelperChannel::write(const void* from, qint64 size)
 {
     auto* at = static_cast<const char*>(from);
     while (size > 0) {
-        if (!waitFor(POLLOUT))
+        if (!stillWanted())
             return false;
         const ssize_t sent = ::send(socket_, at, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno == EAGAIN && !waitFor(POLLOUT))
+            return false;
         if (sent < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (sent <= 0) {
@@ -200,9 +205,11 @@ bool HeifHelperChannel::read(void* into, qint64 size)
 {
     auto* at = static_cast<char*>(into);
     while (size > 0) {
-        if (!waitFor(POLLIN))
+        if (!stillWanted())
             return false;
         const ssize_t got = ::recv(socket_, at, size_t(size), MSG_DONTWAIT);
+        if (got < 0 && errno == EAGAIN && !waitFor(POLLIN))
+            return false;
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0) {

@@ -92,6 +92,8 @@ public:
     QDeadlineTimer deadline() const { return deadline_; }
 
 private:
+    // False (with the failure) once the decode is cancelled or overdue.
+    bool stillWanted();
     // Waits until the socket is ready for `events`; false (with the failure) otherwise.
     bool waitFor(short events);
 

@@ -267,9 +267,11 @@ public:
             error = load_error::tooLarge();
             return {};
         }
+        // The rows come packed: read whole where the picture's rows are packed too.
         const qint64 row = qint64(decoded.width) * decoded.channels;
-        for (int y = 0; y < decoded.height; ++y)
-            if (!channel_->read(image.scanLine(y), row)) {
+        const bool packed = image.bytesPerLine() == row;
+        for (int y = 0; y < decoded.height; y += packed ? decoded.height : 1)
+            if (!channel_->read(image.scanLine(y), packed ? row * decoded.height : row)) {
                 brokenOff();
                 return {};
             }
