@@ -1,8 +1,9 @@
 #!/bin/sh
-# `cmake --install` into a scratch prefix puts the program, its default settings, the
-# menu entry and the icon in their places; the installed program, started from a
-# folder without settings, reads the installed default and saves into the user's
-# config folder, where the next start finds the saved values.
+# `cmake --install` into a scratch prefix puts the program, its HEIF helper, its default
+# settings, the menu entry and the icon in their places; the installed program, started
+# from a folder without settings, reads the installed default and saves into the user's
+# config folder, where the next start finds the saved values, and reads HEIF files
+# through the helper beside it.
 #
 #   install_test.sh BUILD SCRATCH
 set -u
@@ -22,11 +23,12 @@ mkdir -p "$scratch/home" "$scratch/config" || fail "cannot make $scratch"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$scratch/install.log")"
 
-for file in bin/tavro share/tavro/tavro01.INI share/applications/tavro.desktop \
+for file in bin/tavro bin/tavro-heif share/tavro/tavro01.INI share/applications/tavro.desktop \
     share/icons/hicolor/scalable/apps/tavro.svg share/mime/packages/tavro.xml; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/tavro" ] || fail "bin/tavro cannot be run"
+[ -x "$prefix/bin/tavro-heif" ] || fail "bin/tavro-heif cannot be run"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/tavro.desktop" || fail "bad menu entry"
 fi
@@ -70,6 +72,21 @@ SCENARIO
 configdir $XDG_CONFIG_HOME
 launch
 expect Module1.topmargin 1500
+SCENARIO
+
+# A HEIC file whose grid announces a canvas far past its picture: only the helper's
+# reading of it tells that (without the helper it is refused as missing a part).
+mkdir -p "$scratch/home/pictures"
+cp "$(dirname "$0")/../data/pictures/grid-canvas-past-its-picture.heic" "$scratch/home/pictures/" ||
+    fail "no HEIC fixture"
+"$prefix/bin/tavro" --run - >"$scratch/heif.log" 2>&1 <<SCENARIO || fail "HEIF through the helper: $(cat "$scratch/heif.log")"
+configdir $XDG_CONFIG_HOME
+launch
+folder Form1.Dir1 pictures
+select Form1.File1 0
+click Form1.Command7
+expect messages.count 1
+expect messages(0).Text "画像を読み込めません。\n$scratch/home/pictures/grid-canvas-past-its-picture.heic\n画像が大きすぎます。"
 SCENARIO
 
 [ ! -e "$prefix/bin/tavro01.INI" ] || fail "the settings were written beside the installed program"
