@@ -37,9 +37,7 @@
 namespace {
 
 using tavro::heif_helper::kExitOverCap;
-
-// What reading a file's boxes may allocate, between decodes.
-constexpr std::uint64_t kReadingBytes = std::uint64_t(256) << 20;
+using tavro::heif_helper::kFileCostBytes;
 
 #ifdef TAVRO_HELPER_CHECKED
 // Checked builds reserve terabytes of address space for their shadow memory, so the
@@ -111,8 +109,8 @@ int main()
     std::set_new_handler([] { _exit(kExitOverCap); });
     startCounting();
     tavro::heifLibrary();
-    capAt(kReadingBytes);
+    capAt(kFileCostBytes);
     tavro::heif_helper::serve(
-        3, [](std::uint64_t bytes) { capAt(bytes > 0 ? bytes : kReadingBytes); });
+        3, [](std::uint64_t bytes) { capAt(bytes > 0 ? bytes : kFileCostBytes); });
     return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "codecs/heif_helpers.h"
 #include "codecs/heif_picture_file.h"
+#include "heif_helper_protocol.h"
 #include "heif_service.h"
 
 #include <QFile>
@@ -35,9 +36,6 @@
 #include <thread>
 
 namespace {
-
-// What a helper may hold while it reads a file, as tavro-heif caps it.
-constexpr long long kReadingBytes = 256ll << 20;
 
 // What one helper thread holds, against its cap.
 struct HelperMemory
@@ -70,7 +68,8 @@ void onFree(const volatile void* pointer)
 
 void capAt(HelperMemory& memory, std::uint64_t bytes)
 {
-    memory.cap = memory.held.load() + (bytes > 0 ? (long long)bytes : kReadingBytes);
+    memory.cap = memory.held.load() +
+                 (bytes > 0 ? (long long)bytes : (long long)tavro::heif_helper::kFileCostBytes);
 }
 
 // The helper's service in a thread of this process; ending it closes the socket, and the

@@ -57,10 +57,6 @@ using heif_helper::Request;
 using heif_helper::Status;
 using heif_helper::TopLevelPicture;
 
-// What the helper may allocate for a decode: what the decode was granted, and never
-// less than any one picture file may cost.
-constexpr qint64 kHelperDecodeFloorBytes = qint64(256) << 20;
-
 QSize sizeOf(const DescribedPicture& picture)
 {
     return QSize(picture.width, picture.height);
@@ -436,8 +432,9 @@ Decoded decodeFile(QFile& file, QSize displaySize, DecodeBudget& budget, HeifHel
 
     Profile sourceProfile;
     Profile primaryProfile;
-    QImage image = helper.decode(thumbnail, source, std::max(cost, kHelperDecodeFloorBytes),
-                                 sourceProfile, primaryProfile);
+    QImage image =
+        helper.decode(thumbnail, source, std::max(cost, qint64(heif_helper::kFileCostBytes)),
+                      sourceProfile, primaryProfile);
     if (image.isNull())
         return {{}, naturalSize, helper.error};
     if (image.size() != decodeSize)

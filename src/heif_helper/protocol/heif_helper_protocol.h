@@ -78,6 +78,10 @@ inline constexpr std::uint32_t kMaxThumbnails = 16;
 inline constexpr std::uint32_t kMaxProfileBytes = std::uint32_t(4) << 20;
 inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t(128) << 20;
 
+// What one picture file may cost the helper above what it holds at rest: its cap while
+// it reads a file, and the least a decode is allowed.
+inline constexpr std::uint64_t kFileCostBytes = std::uint64_t(256) << 20;
+
 // How the helper ends when a decode's allocations pass its cap where no error could be
 // answered (an allocation that throws, or one seen past the cap in checked builds).
 inline constexpr int kExitOverCap = 3;
