@@ -37,12 +37,12 @@ public:
 
 // The helpers of a loader: each decode takes one, idle or newly started, and gives it
 // back after a whole answer; a helper that failed, overran or was cancelled is ended
-// instead. A few are kept idle, since starting one (libheif and its decoders loaded)
-// costs about as much as decoding a tile.
+// instead. Up to `keptIdle` wait idle between decodes, since starting one (libheif and
+// its decoders loaded) costs more than decoding a tile from a photo's thumbnail.
 class HeifHelpers
 {
 public:
-    explicit HeifHelpers(HeifHelperOptions options, int keptIdle = 4);
+    explicit HeifHelpers(HeifHelperOptions options, int keptIdle = 2);
     virtual ~HeifHelpers();
 
     HeifHelpers(const HeifHelpers&) = delete;

@@ -8,6 +8,7 @@
 #include "services/worker_pool.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <condition_variable>
 #include <map>
@@ -92,7 +93,10 @@ ImageFileLoader::ImageFileLoader(const FileSystem& files, WorkerPool& workers,
                                  HeifHelperOptions heif, qint64 decodesInFlightBytes)
     : files_(files), workers_(workers), prefetches_(std::make_shared<Prefetches>()),
       budget_(std::make_shared<DecodeBudget>(decodesInFlightBytes)),
-      heifHelpers_(std::make_shared<HeifHelpers>(std::move(heif)))
+      // A helper kept for each thread that decodes (the workers and the caller's), within
+      // reason: an idle one holds a few megabytes.
+      heifHelpers_(std::make_shared<HeifHelpers>(std::move(heif),
+                                                 std::min(QThread::idealThreadCount() + 1, 8)))
 {
 }
 
