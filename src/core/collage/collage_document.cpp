@@ -1,7 +1,7 @@
 #include "collage_document.h"
 
+#include "base/side_by_side.h"
 #include "collage/collage_windows.h"
-#include "collage/side_by_side.h"
 #include "forms/gesture_composer.h"
 #include "session/application.h"
 #include "session/windows/main_window.h"
@@ -291,7 +291,8 @@ CollageDocument::FileContents CollageDocument::fileContents(const QString& folde
 QByteArray CollageDocument::FileContents::bytes()
 {
     // Pictures not encoded before are encoded side by side.
-    runSideBySide(toEncode.size(), [&](size_t i) {
+    // Encoding a tile picture takes a few milliseconds: threads only for many of them.
+    runSideBySide(toEncode.size(), 16, [&](size_t i) {
         encoded.at(toEncode[i].cacheKey()) = encodeTilePicture(toEncode[i]);
     });
     return writeCollage(

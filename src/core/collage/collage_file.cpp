@@ -1,6 +1,6 @@
 #include "collage_file.h"
 
-#include "collage/side_by_side.h"
+#include "base/side_by_side.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -207,7 +207,7 @@ void decodePictures(ReadCollage& read, const CollageLimits& limits)
 {
     std::vector<CollageTile>& tiles = read.collage.tiles;
     std::vector<std::optional<QString>> failures(tiles.size());
-    runSideBySide(tiles.size(), [&](size_t i) {
+    runSideBySide(tiles.size(), 16, [&](size_t i) {
         if (read.storedBytes[i].isEmpty())
             return;
         try {

@@ -1,5 +1,6 @@
 #include "page_painter.h"
 
+#include "base/side_by_side.h"
 #include "forms/element_painter.h"
 #include "forms/picture_controls.h"
 #include "output/page_layout.h"
@@ -13,9 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
-#include <thread>
 #include <variant>
 
 namespace tavro {
@@ -69,25 +68,15 @@ struct PagePhoto
 // from any thread and keeps none of them), so a page costs what its slowest photos do.
 void decodePhotos(PictureStore& store, std::vector<PagePhoto>& photos)
 {
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < photos.size(); i = next++) {
-            PagePhoto& photo = photos[i];
-            try {
-                photo.image = printedPixels(store, photo.picture, photo.pixels, &photo.failed);
-            } catch (const std::exception&) {
-                photo.failed = true;
-                photo.image = photo.picture.image();
-            }
+    runSideBySide(photos.size(), 1, [&](std::size_t i) {
+        PagePhoto& photo = photos[i];
+        try {
+            photo.image = printedPixels(store, photo.picture, photo.pixels, &photo.failed);
+        } catch (const std::exception&) {
+            photo.failed = true;
+            photo.image = photo.picture.image();
         }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads && t < photos.size(); ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    });
 }
 
 struct PageContext

@@ -1,6 +1,7 @@
 #include "picture_store.h"
 
 #include "base/checked_math.h"
+#include "base/side_by_side.h"
 #include "codecs/cost/decode_budget.h"
 #include "services/services.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
-#include <thread>
 #include <utility>
 
 namespace tavro {
@@ -292,21 +292,9 @@ void PictureStore::decodeTilesNow(const std::vector<Picture>& pictures)
         if (!picture.compact().isNull() && !tiles_.holds(picture.serial()))
             missing.push_back(std::move(picture));
     }
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < missing.size(); i = next++)
-            tiles_.keep(missing[i].serial(), decodedTile(missing[i]));
-    };
     // A tile decodes in a millisecond or two: threads only for more than a few.
-    constexpr size_t TilesAThread = 4;
-    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 4,
-                                             (missing.size() + TilesAThread - 1) / TilesAThread});
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    runSideBySide(missing.size(), 4,
+                  [&](size_t i) { tiles_.keep(missing[i].serial(), decodedTile(missing[i])); });
 }
 
 bool PictureStore::holdsTile(const Picture& own) const
