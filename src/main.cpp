@@ -1,6 +1,6 @@
 #include "desktop_program.h"
 #include "driver.h"
-#include "font_configuration.h"
+#include "early_start.h"
 #include "form_snapshot.h"
 #include "window_system.h"
 
@@ -24,15 +24,15 @@ int main(int argc, char* argv[])
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    std::optional<tavro::desktop::FontConfigurationReader> fonts;
+    std::optional<tavro::desktop::EarlyStart> early;
     if (!headless) {
         tavro::desktop::chooseWindowSystem();
-        fonts.emplace();
+        early.emplace(qgetenv("QT_QPA_PLATFORM"));
     }
 
     QApplication application(argc, argv);
-    if (fonts)
-        fonts->join();
+    if (early)
+        early->join();
     const QStringList arguments = QApplication::arguments();
     if (headless) {
         if (arguments.size() != 3) {

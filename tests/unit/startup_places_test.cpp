@@ -181,10 +181,13 @@ void StartupPlacesTest::firstFrameFirstEndsAsAWholeStartUp()
     Run firstFrameFirst(work.path());
     Application& app = firstFrameFirst.app;
     app.launch(Application::LaunchOrder::FirstFrameFirst);
-    // The window is there to be drawn; its lists are not read yet.
+    // The window is there to be drawn; its lists are not read yet, nor are the hidden
+    // windows (the sheet, the viewer, the settings dialog) made.
     QVERIFY(app.mainWindow().isVisible());
     QVERIFY(app.mainWindow().File1.path().isEmpty());
     QVERIFY(app.mainWindow().Dir1.path().isEmpty());
+    for (int hidden : {2, 3, 7})
+        QVERIFY2(!app.isLoaded(hidden), qPrintable(QStringLiteral("Form%1").arg(hidden)));
     // The user's first event finds start-up whole.
     QString seen;
     app.runEvent([&] { seen = app.mainWindow().File1.path(); });

@@ -123,12 +123,16 @@ void FormViewsTest::theMainWindowIsDrawnBeforeItsListsAreRead()
     {
         std::function<bool()> listsRead;
         std::vector<bool> readAtPaint;
+        std::vector<bool> menusAtPaint;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (event->type() == QEvent::Paint && watched->isWidgetType() &&
                 static_cast<QWidget*>(watched)->isWindow() &&
-                watched->objectName() == QLatin1String("Form1"))
+                watched->objectName() == QLatin1String("Form1")) {
                 readAtPaint.push_back(listsRead());
+                const QMenuBar* bar = static_cast<FormView*>(watched)->menuBar();
+                menusAtPaint.push_back(!bar->actions().at(0)->menu()->actions().isEmpty());
+            }
             return false;
         }
     } watch;
@@ -152,6 +156,20 @@ void FormViewsTest::theMainWindowIsDrawnBeforeItsListsAreRead()
     QVERIFY(!watch.readAtPaint.empty());
     QVERIFY2(!watch.readAtPaint.front(), "the first frame waited for the lists");
     QCOMPARE(program.app->mainWindow().Label4.caption(), QString());
+    // Nor for the menus' items, which follow it as the state has them.
+    QVERIFY2(!watch.menusAtPaint.front(), "the first frame waited for the menus");
+    const QList<QAction*> bar = program.view("Form1")->menuBar()->actions();
+    const std::vector<MenuItem*>& titles = program.app->mainWindow().menuBar();
+    QCOMPARE(bar.size(), qsizetype(titles.size()));
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (!titles[i]->children().empty())
+            QCOMPARE(bar.at(qsizetype(i))->menu()->actions().size(),
+                     qsizetype(titles[i]->children().size()));
+    }
+    QVERIFY(!program.action("undo1")->isEnabled());
+    for (int size : {0, 3})
+        QCOMPARE(program.action("m21", size)->isChecked(), program.menu("m21", size).isChecked());
+    QVERIFY(program.action("m21", 3)->isChecked() || program.action("m21", 0)->isChecked());
 }
 
 void FormViewsTest::choosingMenuItemsClicksThem()

@@ -9,40 +9,51 @@
 #include "session/windows/viewer_window.h"
 
 namespace tavro {
-void runStartUp(Application& app)
+namespace {
+
+// The viewer's and the sheet's start-up state: neither window shows at start.
+void prepareHiddenWindows(Application& app, const ScreenGeometry& screen)
 {
-    MainWindow& main = app.mainWindow();
-    const ScreenGeometry screen = app.services().screen.geometry();
-
-    // The lists' reads wait for the window's first frame; the working directory changes
-    // below, so their folder is taken now.
-    app.afterFirstFrame([&app, start = startFolderOf(app)] { showStartFolder(app, start); });
-
-    main.Timer1.setEnabled(false);
-    for (const char* seconds : {"3", "5", "7", "10", "15", "20"})
-        main.Combo1.addItem(QString::fromLatin1(seconds));
-    main.Combo1.setText(QStringLiteral("5"));
-
     ViewerWindow& viewer = app.viewer();
     for (Label* label :
          {&viewer.Label1, &viewer.Label2, &viewer.Label5, &viewer.Label6, &viewer.Label9})
         label->setVisible(false);
     viewer.Label3.setVisible(true);
 
-    main.Imagex0.setBorder(true);
     SheetWindow& sheet = app.sheetWindow();
     sheet.Imagex0.setBorder(true);
     sheet.Labelx0.setBorderStyle(BorderStyle::Single);
     viewer.Image1.setBorder(true);
 
     sheet.Picture1.setWidth(screen.widthTwips());
-    main.sw = sheet.Picture1.width();
+    app.mainWindow().sw = sheet.Picture1.width();
     sheet.Picture1.setHeight(screen.heightTwips());
 
     sheet.Labelx0.setVisible(false);
     sheet.Text1.setVisible(false);
 
     viewer.Label3.setCaption(QStringLiteral("  N0. 1"));
+}
+
+} // namespace
+
+void runStartUp(Application& app)
+{
+    MainWindow& main = app.mainWindow();
+    const ScreenGeometry screen = app.services().screen.geometry();
+    // The working directory changes below: the lists' folder is taken now.
+    const QString start = startFolderOf(app);
+
+    main.Timer1.setEnabled(false);
+    for (const char* seconds : {"3", "5", "7", "10", "15", "20"})
+        main.Combo1.addItem(QString::fromLatin1(seconds));
+    main.Combo1.setText(QStringLiteral("5"));
+    main.Imagex0.setBorder(true);
+
+    // What the main window's first frame does not show waits for it: the hidden windows'
+    // state, then the lists' reads.
+    app.afterFirstFrame([&app, screen] { prepareHiddenWindows(app, screen); });
+    app.afterFirstFrame([&app, start] { showStartFolder(app, start); });
 
     if (!readSettings(app)) {
         app.message(QStringLiteral(
@@ -51,7 +62,7 @@ void runStartUp(Application& app)
         return;
     }
 
-    app.settingsDialog().showValues(app.module().layoutValues());
+    app.afterFirstFrame([&app] { app.settingsDialog().showValues(app.module().layoutValues()); });
 
     app.module().screenw = static_cast<float>(screen.widthTwips());
     app.module().screenh = static_cast<float>(screen.heightTwips());

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tavro {
@@ -24,22 +25,38 @@ int paeth(int left, int up, int upLeft)
 }
 
 // Undoes one row's filter in place; `previous` is the row above, already unfiltered
-// (zeros for the first row).
+// (zeros for the first row). One loop a filter: the program's first frame waits for this.
 bool unfilter(uchar filter, uchar* row, const uchar* previous, qsizetype length, int pixelBytes)
 {
-    if (filter > 4)
+    const qsizetype first = std::min<qsizetype>(pixelBytes, length);
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (qsizetype i = first; i < length; ++i)
+            row[i] = static_cast<uchar>(row[i] + row[i - pixelBytes]);
+        return true;
+    case 2:
+        for (qsizetype i = 0; i < length; ++i)
+            row[i] = static_cast<uchar>(row[i] + previous[i]);
+        return true;
+    case 3:
+        for (qsizetype i = 0; i < first; ++i)
+            row[i] = static_cast<uchar>(row[i] + previous[i] / 2);
+        for (qsizetype i = first; i < length; ++i)
+            row[i] = static_cast<uchar>(row[i] + (row[i - pixelBytes] + previous[i]) / 2);
+        return true;
+    case 4:
+        // With nothing to the left, the predictor is the byte above.
+        for (qsizetype i = 0; i < first; ++i)
+            row[i] = static_cast<uchar>(row[i] + previous[i]);
+        for (qsizetype i = first; i < length; ++i)
+            row[i] = static_cast<uchar>(
+                row[i] + paeth(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
+        return true;
+    default:
         return false;
-    for (qsizetype i = 0; i < length && filter != 0; ++i) {
-        const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-        const int up = previous[i];
-        const int upLeft = i >= pixelBytes ? previous[i - pixelBytes] : 0;
-        const int predicted = filter == 1   ? left
-                              : filter == 2 ? up
-                              : filter == 3 ? (left + up) / 2
-                                            : paeth(left, up, upLeft);
-        row[i] = static_cast<uchar>(row[i] + predicted);
     }
-    return true;
 }
 
 } // namespace
@@ -102,8 +119,8 @@ QImage readBuiltInPng(const QByteArray& file)
     QByteArray row(rowBytes, '\0');
     for (quint32 y = 0; y < height; ++y) {
         const char* filtered = rows.constData() + y * (rowBytes + 1);
-        row = QByteArray(filtered + 1, rowBytes);
         auto* bytes = reinterpret_cast<uchar*>(row.data());
+        std::copy_n(filtered + 1, rowBytes, row.data());
         if (!unfilter(static_cast<uchar>(filtered[0]), bytes,
                       reinterpret_cast<const uchar*>(previous.constData()), rowBytes, pixelBytes))
             return {};

@@ -105,7 +105,7 @@ WindowState formState(Qt::WindowStates states)
 
 } // namespace
 
-FormView::FormView(Form& form, Deliver deliver, bool onScreen)
+FormView::FormView(Form& form, Deliver deliver, bool onScreen, bool popupsLater)
     : form_(&form), deliver_(std::move(deliver)), onScreen_(onScreen), scale_(TwipsScale::of(form))
 {
     setObjectName(form.name());
@@ -115,7 +115,9 @@ FormView::FormView(Form& form, Deliver deliver, bool onScreen)
         menuBar_->setNativeMenuBar(false);
         menuBar_->setFont(
             FontCatalog::qfont({QStringLiteral("MS UI Gothic"), 9, false}, scale_.dotsPerInch()));
-        menus_ = std::make_unique<MenuBarView>(*this, form, *menuBar_);
+        menus_ = std::make_unique<MenuBarView>(*this, form, *menuBar_,
+                                               popupsLater ? MenuBarView::Popups::Later
+                                                           : MenuBarView::Popups::Now);
     }
     client_ = new FormClientArea(*this, this);
     raisesSeen_ = form.raiseRequests();
@@ -192,6 +194,12 @@ void FormView::syncFromState()
     applyPresence();
     // A window just restored from minimised or maximised takes its place now.
     applyGeometry();
+}
+
+void FormView::fillMenus()
+{
+    if (menus_)
+        menus_->fillPopups();
 }
 
 void FormView::applyGeometry()

@@ -28,8 +28,9 @@ public:
     using Deliver = std::function<void(const std::function<void()>&)>;
 
     // `onScreen` false builds the window for a snapshot only: it is never shown and
-    // forwards nothing.
-    FormView(Form& form, Deliver deliver, bool onScreen);
+    // forwards nothing. `popupsLater`: the menus' items wait for `fillMenus` (or a menu's
+    // first opening), so that the window's first frame is not kept waiting for them.
+    FormView(Form& form, Deliver deliver, bool onScreen, bool popupsLater = false);
     ~FormView() override;
 
     // ViewContext
@@ -41,6 +42,7 @@ public:
     // The form has been destroyed: from now on the view neither reads nor forwards.
     void detach();
     void syncFromState();
+    void fillMenus();
 
     FormClientArea* clientArea() const { return client_; }
     QMenuBar* menuBar() const { return menuBar_; }

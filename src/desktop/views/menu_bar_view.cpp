@@ -25,7 +25,8 @@ QString actionText(const MenuItem& item)
 
 } // namespace
 
-MenuBarView::MenuBarView(ViewContext& context, Form& form, QMenuBar& bar) : context_(context)
+MenuBarView::MenuBarView(ViewContext& context, Form& form, QMenuBar& bar, Popups popups)
+    : context_(context), popupsLater_(popups == Popups::Later)
 {
     for (MenuItem* item : form.menuBar())
         addItem(*item, &bar, nullptr);
@@ -37,8 +38,13 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
     QAction* action = nullptr;
     if (!item.children().empty()) {
         auto* sub = new QMenu(plainCaption(item.caption()), owner);
-        for (MenuItem* child : item.children())
-            addItem(*child, nullptr, sub);
+        if (bar && popupsLater_) {
+            unfilled_.emplace_back(item.id(), sub);
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [this] { fillPopups(); });
+        } else {
+            for (MenuItem* child : item.children())
+                addItem(*child, nullptr, sub);
+        }
         action = sub->menuAction();
     } else if (item.isSeparator()) {
         action = new QAction(owner);
@@ -61,6 +67,23 @@ void MenuBarView::addItem(MenuItem& item, QMenuBar* bar, QMenu* menu)
     }
     owner->addAction(action);
     actions_[item.id()] = action;
+}
+
+void MenuBarView::fillPopups()
+{
+    const Form* form = context_.form();
+    if (!form || unfilled_.empty())
+        return;
+    const auto unfilled = std::move(unfilled_);
+    unfilled_.clear();
+    for (const auto& [id, sub] : unfilled) {
+        if (MenuItem* item = form->menuById(id)) {
+            for (MenuItem* child : item->children())
+                addItem(*child, nullptr, sub);
+        }
+    }
+    // The new items take the state's ticks, captions and availability.
+    syncFromState();
 }
 
 void MenuBarView::syncFromState()

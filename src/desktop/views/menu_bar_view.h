@@ -5,6 +5,8 @@
 #include "forms/control.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -22,16 +24,28 @@ namespace tavro::desktop {
 class MenuBarView
 {
 public:
-    MenuBarView(ViewContext& context, Form& form, QMenuBar& bar);
+    // Popups later: the bar's titles are made at once, the menus' items when
+    // `fillPopups` runs or a menu first opens (a window's first frame shows the bar
+    // alone).
+    enum class Popups
+    {
+        Now,
+        Later
+    };
+
+    MenuBarView(ViewContext& context, Form& form, QMenuBar& bar, Popups popups = Popups::Now);
 
     void syncFromState();
+    void fillPopups();
     QAction* actionOf(const MenuItem& item) const;
 
 private:
     void addItem(MenuItem& item, QMenuBar* bar, QMenu* menu);
 
     ViewContext& context_;
-    std::map<ObjectId, QAction*> actions_; // by menu item id
+    bool popupsLater_;
+    std::map<ObjectId, QAction*> actions_;              // by menu item id
+    std::vector<std::pair<ObjectId, QMenu*>> unfilled_; // the bar's menus, by item id
 };
 
 } // namespace tavro::desktop

@@ -101,14 +101,19 @@ void ViewManager::sync(bool shownOnly)
                 continue;
             FormView*& view = views_[form->id()];
             if (!view) {
+                // The first frame's windows show their menu bars before the menus' items
+                // are made; any later sync makes them.
                 view = new FormView(
-                    *form, [this](const std::function<void()>& event) { deliver(event); }, true);
+                    *form, [this](const std::function<void()>& event) { deliver(event); }, true,
+                    shownOnly);
                 if (form != &app_.mainWindow())
                     view->homeScreen = [this]() -> QScreen* {
                         const FormView* main = viewOf(app_.mainWindow());
                         return main && main->isVisible() ? main->screen() : nullptr;
                     };
             }
+            if (!shownOnly)
+                view->fillMenus();
             view->syncFromState();
             watchScreenOf(*view);
         }

@@ -31,8 +31,9 @@ public:
 
     // Creates views for new forms, drops those of destroyed forms, redraws the rest.
     void syncNow();
-    // As `syncNow`, but views are made for shown forms alone: the first frame need not
-    // wait for the hidden windows' views, which the next sync makes.
+    // As `syncNow`, but views are made for shown forms alone and their menus' items are
+    // left for later: the first frame need not wait for the hidden windows' views nor
+    // the menus, which the next sync makes.
     void syncShownNow();
     // Shows `form` modal: returns once it is hidden or destroyed (or the program ended).
     void runModal(Form& form);

@@ -1,0 +1,50 @@
+#include "early_start.h"
+
+#include "pictures/builtin_pictures.h"
+
+#include <QList>
+
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
+namespace tavro::desktop {
+namespace {
+
+// The libraries the toolkit's plugin for the first window system it tries links:
+// loading and relocating them is most of what loading the plugin costs.
+QList<const char*> windowSystemLibraries(const QByteArray& windowSystems)
+{
+    const QByteArray first = windowSystems.split(';').value(0).split(':').value(0).trimmed();
+    if (first == "xcb")
+        return {"libQt6XcbQpa.so.6", "libXcursor.so.1"};
+    return {};
+}
+
+} // namespace
+
+EarlyStart::EarlyStart(const QByteArray& windowSystems)
+{
+    const QList<const char*> libraries = windowSystemLibraries(windowSystems);
+    try {
+        thread_ = std::thread([libraries] {
+            // Kept loaded: the toolkit takes them over. One that is missing is the
+            // toolkit's to report, when it loads its plugin.
+            for (const char* library : libraries)
+                dlopen(library, RTLD_LAZY);
+            FcInit();
+            builtInPreview();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each is done where it is first needed.
+    }
+}
+
+void EarlyStart::join()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace tavro::desktop
