@@ -40,4 +40,6 @@ export DISPLAY
 
 "$@"
 status=$?
+# What the server said, for a failure that may be its.
+[ "$status" -eq 0 ] || sed 's/^/X server: /' "$scratch/server.log" >&2
 exit $status

@@ -250,9 +250,10 @@ private slots:
         QCOMPARE(main.indexn2, QStringLiteral("2"));
         QVERIFY(main.Imagex0.picture().source().endsWith(QStringLiteral("lighthouse.jpg")));
 
-        // What the canvas shows of a tile is its photo.
-        const QImage shown = f.canvas->grab().toImage();
+        // What the canvas shows of a tile is its photo, once the workers have decoded it.
         const ImageElement& tile = f.sheet->Imagex.at(3);
+        QTRY_VERIFY(f.app->pictureStore().holdsTile(tile.picture()));
+        const QImage shown = f.canvas->grab().toImage();
         const QImage photo =
             tile.picture().image().scaled(qRound(tile.width() / 15), qRound(tile.height() / 15),
                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
