@@ -40,6 +40,12 @@ export DISPLAY
 
 "$@"
 status=$?
-# What the server said, for a failure that may be its.
-[ "$status" -eq 0 ] || sed 's/^/X server: /' "$scratch/server.log" >&2
+# What the server said, and whether it was still there, for a failure that may be its.
+if [ "$status" -ne 0 ]; then
+    sed 's/^/X server: /' "$scratch/server.log" >&2
+    if ! kill -0 "$server" 2>/dev/null; then
+        wait "$server"
+        echo "with_x_server: the X server on $DISPLAY had ended (status $?)" >&2
+    fi
+fi
 exit $status
