@@ -37,7 +37,6 @@
 namespace {
 
 using tavro::heif_helper::kExitOverCap;
-using tavro::heif_helper::kFileCostBytes;
 
 #ifdef TAVRO_HELPER_CHECKED
 // Checked builds reserve terabytes of address space for their shadow memory, so the
@@ -109,8 +108,8 @@ int main()
     std::set_new_handler([] { _exit(kExitOverCap); });
     startCounting();
     tavro::heifLibrary();
-    capAt(kFileCostBytes);
+    capAt(tavro::heif_helper::capAboveRest(0));
     tavro::heif_helper::serve(
-        3, [](std::uint64_t bytes) { capAt(bytes > 0 ? bytes : kFileCostBytes); });
+        3, [](std::uint64_t allowance) { capAt(tavro::heif_helper::capAboveRest(allowance)); });
     return 0;
 }

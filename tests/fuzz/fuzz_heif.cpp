@@ -66,10 +66,9 @@ void onFree(const volatile void* pointer)
             (long long)__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
 }
 
-void capAt(HelperMemory& memory, std::uint64_t bytes)
+void capAt(HelperMemory& memory, std::uint64_t allowance)
 {
-    memory.cap = memory.held.load() +
-                 (bytes > 0 ? (long long)bytes : (long long)tavro::heif_helper::kFileCostBytes);
+    memory.cap = memory.held.load() + (long long)tavro::heif_helper::capAboveRest(allowance);
 }
 
 // The helper's service in a thread of this process; ending it closes the socket, and the

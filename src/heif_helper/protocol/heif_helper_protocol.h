@@ -82,6 +82,13 @@ inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t(128) << 20;
 // it reads a file, and the least a decode is allowed.
 inline constexpr std::uint64_t kFileCostBytes = std::uint64_t(256) << 20;
 
+// What the helper may hold above its base under a decode's allowance: the allowance, or
+// what a file may cost while no decode runs (0).
+constexpr std::uint64_t capAboveRest(std::uint64_t allowance)
+{
+    return allowance > 0 ? allowance : kFileCostBytes;
+}
+
 // How the helper ends when a decode's allocations pass its cap where no error could be
 // answered (an allocation that throws, or one seen past the cap in checked builds).
 inline constexpr int kExitOverCap = 3;
