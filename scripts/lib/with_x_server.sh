@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs a command on an X server of its own (Xvfb) and stops the server after it.
 # The server picks a free display number itself (-displayfd), so tests started side by
-# side never race for the same one, as `xvfb-run -a` can.
+# side never race for the same one, as `xvfb-run -a` can. It never resets: by default an
+# X server resets when its last client leaves, and a client connecting meanwhile (a
+# program started just after another stopped, or while a window query ends) is refused.
 #
 #   with_x_server.sh WIDTHxHEIGHT COMMAND [ARGUMENT...]
 set -u
@@ -18,7 +20,7 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 
 scratch=$(mktemp -d) || fail "cannot make a scratch folder"
 : >"$scratch/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" \
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$scratch/display" \
     2>"$scratch/server.log" &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$scratch"' EXIT
