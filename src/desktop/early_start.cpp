@@ -3,6 +3,7 @@
 #include "pictures/builtin_pictures.h"
 
 #include <QList>
+#include <QThread>
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
@@ -26,6 +27,9 @@ QList<const char*> windowSystemLibraries(const QByteArray& windowSystems)
 
 EarlyStart::EarlyStart(const QByteArray& windowSystems)
 {
+    // Qt takes the first thread that asks for its thread data for the main thread; the
+    // thread below reads the preview through Qt, so this one asks first.
+    QThread::currentThread();
     const QList<const char*> libraries = windowSystemLibraries(windowSystems);
     try {
         thread_ = std::thread([libraries] {
