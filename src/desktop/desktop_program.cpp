@@ -46,6 +46,7 @@ int runDesktopProgram(QApplication& application, const QString& startFolder)
 
     QtServiceSet platform(QDir::currentPath(), QCoreApplication::applicationDirPath());
     Services services = servicesOf(platform);
+    useMenuFaceByDefault(1440.0 / services.screen.geometry().twipsPerPixelY);
     Program app(services);
     app.setSettingsPlaces(standardSettingsPlaces(QCoreApplication::applicationDirPath()));
     app.setAutoSaveFolder(autoSaveFolder());

@@ -8,14 +8,18 @@
 #include "session/windows/main_window.h"
 
 #include "forms/controls.h"
+#include "text/fonts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include <memory>
+#include <optional>
 
 using namespace tavro;
 using namespace tavro::desktop;
@@ -32,6 +36,7 @@ private slots:
     void theFolderUnderTheLastNameHeadingShowsWhole();
     void theProgramStyleDrawsFusionsStandardIcons_data();
     void theProgramStyleDrawsFusionsStandardIcons();
+    void textGivenNoFontIsInTheMenusFace();
 };
 
 namespace {
@@ -214,4 +219,25 @@ void ControlLooksTest::theProgramStyleDrawsFusionsStandardIcons()
         icon->paint(&painter, QRect(8, 8, 16, 16));
     }
     QCOMPARE(drawn, expected);
+}
+
+// The toolkit's own dialogs speak in the menus' face: a label given no font draws its
+// Japanese and Latin text as one in the menus' font does, not in the toolkit's default.
+void ControlLooksTest::textGivenNoFontIsInTheMenusFace()
+{
+    const auto drawn = [](const std::optional<QFont>& font) {
+        QLabel label(QStringLiteral("ファイルを開く Open"));
+        if (font)
+            label.setFont(*font);
+        label.resize(240, 24);
+        return label.grab().toImage();
+    };
+    const QImage toolkitDefault = drawn(std::nullopt);
+    const QFont before = QApplication::font();
+    useMenuFaceByDefault(96);
+    const QImage givenNoFont = drawn(std::nullopt);
+    QApplication::setFont(before);
+
+    QCOMPARE(givenNoFont, drawn(FontCatalog::qfont(MenuFont, 96)));
+    QVERIFY(givenNoFont != toolkitDefault);
 }

@@ -18,6 +18,10 @@ struct FontSpec
     bool operator==(const FontSpec&) const = default;
 };
 
+// The face of the words no control names a font for: the menus, and the toolkit's own
+// dialogs and tips beside them.
+inline const FontSpec MenuFont{QStringLiteral("MS UI Gothic"), 9, false};
+
 // Maps the program's font names (Windows fonts such as "ＭＳ ゴシック") to installed
 // families of the same kind (gothic, proportional gothic, mincho, sans), so that
 // Japanese text renders. A name that maps to nothing is a font that does not exist.

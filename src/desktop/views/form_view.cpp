@@ -113,8 +113,7 @@ FormView::FormView(Form& form, Deliver deliver, bool onScreen, bool popupsLater)
     if (!form.menuBar().empty()) {
         menuBar_ = new MenuBarOfWindow(this);
         menuBar_->setNativeMenuBar(false);
-        menuBar_->setFont(
-            FontCatalog::qfont({QStringLiteral("MS UI Gothic"), 9, false}, scale_.dotsPerInch()));
+        menuBar_->setFont(FontCatalog::qfont(MenuFont, scale_.dotsPerInch()));
         menus_ = std::make_unique<MenuBarView>(*this, form, *menuBar_,
                                                popupsLater ? MenuBarView::Popups::Later
                                                            : MenuBarView::Popups::Now);

@@ -1,5 +1,8 @@
 #include "views/program_style.h"
 
+#include "text/fonts.h"
+
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -85,6 +88,11 @@ public:
 QStyle* createProgramStyle()
 {
     return new ProgramStyle;
+}
+
+void useMenuFaceByDefault(double dotsPerInch)
+{
+    QApplication::setFont(FontCatalog::qfont(MenuFont, dotsPerInch));
 }
 
 } // namespace tavro::desktop

@@ -11,4 +11,9 @@ namespace tavro::desktop {
 // up the first window.
 QStyle* createProgramStyle();
 
+// Every text no control names a font for in the menus' face at `dotsPerInch`: the
+// toolkit's dialogs and tips match the menus, and a text box's first layout, made before
+// its control's font reaches it, loads no face the window does not show.
+void useMenuFaceByDefault(double dotsPerInch);
+
 } // namespace tavro::desktop
