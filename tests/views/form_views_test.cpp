@@ -13,6 +13,7 @@
 #include "session/windows/sheet_window.h"
 #include "session/windows/viewer_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -262,6 +263,17 @@ void FormViewsTest::settingsDialogAppliesTypedAndPickedValues()
     // An arrow key picks the next item of the list.
     QTest::keyClick(across, Qt::Key_Down);
     QCOMPARE(program.app->settingsDialog().Combo2.text(), QStringLiteral("160"));
+    // The drop-down list picks an item as well.
+    for (int item : {0, across->findText(QStringLiteral("160"))}) {
+        across->showPopup();
+        QAbstractItemView* list = across->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), across->count());
+        list->setCurrentIndex(list->model()->index(item, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(program.app->settingsDialog().Combo2.text(), across->itemText(item));
+    }
     program.settle();
 
     auto* ok = qobject_cast<QPushButton*>(program.widget("Form7", "Command1"));
