@@ -15,8 +15,8 @@ void runSideBySide(size_t count, size_t jobsPerThread, const std::function<void(
             job(i);
     };
     const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    const size_t wanted =
-        (count + std::max<size_t>(jobsPerThread, 1) - 1) / std::max<size_t>(jobsPerThread, 1);
+    const size_t perThread = std::max<size_t>(jobsPerThread, 1);
+    const size_t wanted = (count + perThread - 1) / perThread;
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < std::min(cores, wanted); ++i)
         helpers.emplace_back(work);
