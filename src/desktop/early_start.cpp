@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <system_error>
 
@@ -21,6 +23,22 @@ QList<const char*> windowSystemLibraries(const QByteArray& windowSystems)
     if (first == "xcb")
         return {"libQt6XcbQpa.so.6", "libXcursor.so.1"};
     return {};
+}
+
+// Keeps `thread` off the core the calling thread runs on, where there is another: its
+// work pays only beside the main thread's, and a scheduler may otherwise queue both on
+// one core while another stands idle (seen on a two-core machine, costing the start its
+// whole gain). The thread is short-lived; the restriction ends with it.
+void keepOffThisCore(std::thread& thread)
+{
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0)
+        return;
+    CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) > 0)
+        pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
 }
 
 } // namespace
@@ -40,6 +58,7 @@ EarlyStart::EarlyStart(const QByteArray& windowSystems)
             FcInit();
             builtInPreview();
         });
+        keepOffThisCore(thread_);
     } catch (const std::system_error&) {
         // No thread to be had: each is done where it is first needed.
     }
