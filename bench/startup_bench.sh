@@ -4,10 +4,10 @@
 # folder, and a bare Qt Widgets window with one label timed alike, in turns; prints the
 # medians of ROUNDS runs each (after one unmeasured run of each) and their ratio.
 #
-#   bench/startup_bench.sh [ROUNDS]     (default 7)
+#   bench/startup_bench.sh [ROUNDS]     (default 15: runs of 7 scatter by a tenth)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-rounds="${1:-7}"
+rounds="${1:-15}"
 work="$root/build/bench"
 
 if [[ -z "${TAVRO_STARTUP_INSIDE_X:-}" ]]; then
