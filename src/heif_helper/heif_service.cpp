@@ -24,37 +24,37 @@ public:
     bool read(void* into, std::size_t size)
     {
         auto* at = static_cast<char*>(into);
-        while (size > 0) {
-            const ssize_t got = ::recv(fd_, at, size, 0);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            at += got;
-            size -= std::size_t(got);
-        }
-        return true;
+        return whole(size, [&](std::size_t done, std::size_t left) {
+            return ::recv(fd_, at + done, left, 0);
+        });
     }
 
     bool write(const void* from, std::size_t size)
     {
-        auto* at = static_cast<const char*>(from);
-        while (size > 0) {
-            const ssize_t sent = ::send(fd_, at, size, MSG_NOSIGNAL);
-            if (sent < 0 && errno == EINTR)
-                continue;
-            if (sent <= 0)
-                return false;
-            at += sent;
-            size -= std::size_t(sent);
-        }
-        return true;
+        const auto* at = static_cast<const char*>(from);
+        return whole(size, [&](std::size_t done, std::size_t left) {
+            return ::send(fd_, at + done, left, MSG_NOSIGNAL);
+        });
     }
 
     template <typename T> bool read(T& value) { return read(&value, sizeof value); }
     template <typename T> bool write(const T& value) { return write(&value, sizeof value); }
 
 private:
+    // Moves `size` bytes by `step(done, left)`, a blocking send or receive.
+    template <typename Step> static bool whole(std::size_t size, Step step)
+    {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t moved = step(done, size - done);
+            if (moved < 0 && errno == EINTR)
+                continue;
+            if (moved <= 0)
+                return false;
+            done += std::size_t(moved);
+        }
+        return true;
+    }
+
     int fd_;
 };
 

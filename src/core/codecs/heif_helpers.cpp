@@ -180,46 +180,39 @@ bool HeifHelperChannel::waitFor(short events)
     }
 }
 
-bool HeifHelperChannel::write(const void* from, qint64 size)
+template <typename Step> bool HeifHelperChannel::whole(qint64 size, short events, Step step)
 {
-    auto* at = static_cast<const char*>(from);
-    while (size > 0) {
+    for (qint64 done = 0; done < size;) {
         if (!stillWanted())
             return false;
-        const ssize_t sent = ::send(socket_, at, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && errno == EAGAIN && !waitFor(POLLOUT))
+        const ssize_t moved = step(done, size - done);
+        if (moved < 0 && errno == EAGAIN && !waitFor(events))
             return false;
-        if (sent < 0 && (errno == EINTR || errno == EAGAIN))
+        if (moved < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (sent <= 0) {
+        if (moved <= 0) {
             failure_ = Failure::Closed;
             return false;
         }
-        at += sent;
-        size -= sent;
+        done += moved;
     }
     return true;
+}
+
+bool HeifHelperChannel::write(const void* from, qint64 size)
+{
+    const auto* at = static_cast<const char*>(from);
+    return whole(size, POLLOUT, [&](qint64 done, qint64 left) {
+        return ::send(socket_, at + done, size_t(left), MSG_NOSIGNAL | MSG_DONTWAIT);
+    });
 }
 
 bool HeifHelperChannel::read(void* into, qint64 size)
 {
     auto* at = static_cast<char*>(into);
-    while (size > 0) {
-        if (!stillWanted())
-            return false;
-        const ssize_t got = ::recv(socket_, at, size_t(size), MSG_DONTWAIT);
-        if (got < 0 && errno == EAGAIN && !waitFor(POLLIN))
-            return false;
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got <= 0) {
-            failure_ = Failure::Closed;
-            return false;
-        }
-        at += got;
-        size -= got;
-    }
-    return true;
+    return whole(size, POLLIN, [&](qint64 done, qint64 left) {
+        return ::recv(socket_, at + done, size_t(left), MSG_DONTWAIT);
+    });
 }
 
 } // namespace tavro

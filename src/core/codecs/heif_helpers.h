@@ -96,6 +96,9 @@ private:
     bool stillWanted();
     // Waits until the socket is ready for `events`; false (with the failure) otherwise.
     bool waitFor(short events);
+    // Moves `size` bytes by `step(done, left)`, a send or receive that does not block,
+    // waiting for `events` whenever the socket is not ready.
+    template <typename Step> bool whole(qint64 size, short events, Step step);
 
     int socket_;
     QDeadlineTimer deadline_;
